@@ -1,0 +1,543 @@
+#include <QtTest>
+
+#include <random>
+#include <sstream>
+
+#include "core/WordRead.h"
+#include "core/numformat.h"
+#include "core/projectdata.h"
+#include "core/resave.h"
+#include "reader.h"
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList linesOf(const std::string &text)
+{
+    return QString::fromStdString(text).split('\n');
+}
+
+// One layer of every type, each property cell a distinct value: cell (col, row) of layer k
+// holds k*100 + col*10 + row + 0.5 (whole for the integer and enumeration cells).
+void fillAllTypes(TProgramData &p)
+{
+    TGridTable &d = p.layers();
+    d.setRowCount(9);
+    for (int k = 0; k < 9; ++k) {
+        d.setInt(colSoilType, k, k + 1);
+        d.setFloat(colDepth, k, 10.0 * (k + 1));
+        d.setFloat(colMaxSide, k, 1000 + k);
+        d.setFloat(colMaxEnd, k, 2000 + k);
+        d.setFloat(colRFSide, k, 0.5 + k / 100.0);
+        d.setFloat(colRFTip, k, 0.6 + k / 100.0);
+        TGridTable &t = d.nested(colLayerData, k);
+        for (int c = 0; c < t.columnCount(); ++c)
+            for (int r = 0; r < 2; ++r) {
+                if (t.column(c).kind() == TColumnKind::Float)
+                    t.setFloat(c, r, k * 100 + c * 10 + r + 0.5);
+                else if (t.column(c).kind() == TColumnKind::Enum)
+                    t.setInt(c, r, r + 2);
+                else
+                    t.setInt(c, r, k + c + r);
+            }
+    }
+}
+
+} // namespace
+
+class TestProjectFile : public QObject {
+    Q_OBJECT
+private slots:
+    void newProjectDefaults()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        QCOMPARE(p.FileName, QString("NewTarnel.tnd"));
+        QCOMPARE(p.Title, QString("New Pile"));
+        QCOMPARE(p.Units, 1);
+        QCOMPARE(p.SideSafetyFactor, 2.5);
+        QCOMPARE(p.BaseSafetyFactor, 3.0);
+        QCOMPARE(p.OutputIncrement, 1.0);
+        QCOMPARE(p.DesignMethod, 2);
+        QCOMPARE(p.DesignMode, 2);
+        QCOMPARE(p.SandTipOption, 1);
+        QCOMPARE(p.CurrentLayout, 1);
+        QCOMPARE(p.SettlementCurves, 1);
+        QCOMPARE(p.layers().rowCount(), 1);
+        QVERIFY(!tables.modified());
+    }
+
+    void switchingUnits()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.ShaftData[sdWTD] = 10;
+        p.ShaftData[sdEc] = 4000000;
+        p.ShaftData[sdRATIO] = 2.5;
+        p.DesignLoad = 100;
+        p.layers().setFloat(colDepth, 0, 10);
+        p.SetUnits(2);
+        QCOMPARE(p.Units, 2);
+        QCOMPARE(p.ShaftData[sdWTD], 3.048);
+        QVERIFY(qAbs(p.ShaftData[sdEc] - 27579031.55) < 0.01);
+        QVERIFY(qAbs(p.DesignLoad - 889.6443) < 1e-4);
+        QCOMPARE(p.ShaftData[sdRATIO], 2.5);
+        QCOMPARE(p.OutputIncrement, 1.0);
+        QCOMPARE(p.layers().floatValue(colDepth, 0), 3.048);
+        p.SetUnits(2);
+        QCOMPARE(p.ShaftData[sdWTD], 3.048);
+        QCOMPARE(p.layers().floatValue(colDepth, 0), 3.048);
+        p.SetUnits(7); // clamped to SI
+        QCOMPARE(p.ShaftData[sdWTD], 3.048);
+        p.SetUnits(0);
+        QCOMPARE(p.Units, 1);
+        QVERIFY(qAbs(p.ShaftData[sdWTD] - 10) < 1e-9);
+    }
+
+    // A new project after an SI one must leave the tables in English, or the next switch
+    // to SI would not convert them.
+    void newProjectAfterSIResetsTables()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.SetUnits(2);
+        p.Create();
+        p.layers().setFloat(colDepth, 0, 10);
+        p.SetUnits(2);
+        QCOMPARE(p.layers().floatValue(colDepth, 0), 3.048);
+    }
+
+    void writerRules()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.Title = QString(80, 'T');
+        p.DesignDepth = 40;
+        p.DesignLoad = 100;
+        p.ShaftData[sdDSTART] = 0.0000012;
+        TGridTable &d = p.layers();
+        d.setRowCount(3);
+        TGridTable &sandKo = d.nested(colLayerData, 0);
+        sandKo.setFloat(3, 0, 0.45);
+        sandKo.setFloat(3, 1, 0.4);
+        sandKo.setFloat(4, 0, 0.9);
+        TGridTable &sandBeta = d.nested(colLayerData, 1);
+        sandBeta.setFloat(3, 0, 0.45); // Ko typed at the top only
+        sandBeta.setFloat(4, 0, 0.8);
+        sandBeta.setFloat(4, 1, 0.7);
+        d.setInt(colSoilType, 2, 6);
+        d.nested(colLayerData, 2).setInt(1, 0, 3);
+        const QStringList lines = linesOf(p.WriteText());
+        QCOMPARE(lines[0], QString(80, 'T'));
+        QCOMPARE(lines[1], QString("1 "));
+        QCOMPARE(lines[2], QString("2 1 1 1 1 2"));
+        QCOMPARE(lines[3], QString("1.2E-6 0 0 0 0 0 0"));
+        QCOMPARE(lines[4], QString("3 0 40 2.5 3"));
+        QCOMPARE(p.DesignLoad, 0.0);
+        QCOMPARE(p.DesignMode, 2);
+        QCOMPARE(lines[5], QString("1 0 "));
+        QCOMPARE(lines[6], QString("0.0 0 0 0.0 0 0 0 1 1"));
+        QCOMPARE(lines[8], QString("1 "));
+        QCOMPARE(lines[9], QString("0.45 0.4 "));
+        QCOMPARE(lines[13], QString("2 "));
+        QCOMPARE(lines[14], QString("0.8 0.7 "));
+        QCOMPARE(lines[15], QString("6 0 "));
+        QCOMPARE(lines[16], QString("0 3 0 0 0 0 0 0 0 1 1"));
+        QCOMPARE(lines[17], QString("0 1 0 0 0 0 0 0 0 1 1"));
+        QCOMPARE(lines.size(), 19); // last line ended, then nothing
+        QCOMPARE(lines[18], QString());
+
+        p.DesignDepth = 0;
+        p.DesignLoad = 50;
+        QCOMPARE(linesOf(p.WriteText())[4], QString("3 0 50 2.5 3"));
+        QCOMPARE(p.DesignMode, 1);
+    }
+
+    void titleLineBreakIsFlattened()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.Title = "Pier 7\nsecond line";
+        const QStringList lines = linesOf(p.WriteText());
+        QCOMPARE(lines[0], QString("Pier 7 second line"));
+        QCOMPARE(lines[1], QString("1 "));
+    }
+
+    void rockLayersDisableSettlementCurves()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.WriteText();
+        QCOMPARE(p.SettlementCurves, 1);
+        p.layers().setInt(colSoilType, 0, 5);
+        p.WriteText();
+        QCOMPARE(p.SettlementCurves, 0);
+    }
+
+    void examplesRoundTripByteIdentical_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QStringList files = QDir(TARNEL_EXAMPLES).entryList({"*.tnd"}, QDir::Files, QDir::Name);
+        for (const QString &name : files)
+            QTest::newRow(qPrintable(name)) << QString(TARNEL_EXAMPLES) + "/" + name;
+        if (files.isEmpty())
+            QTest::newRow("none") << QString();
+    }
+    void examplesRoundTripByteIdentical()
+    {
+        QFETCH(QString, path);
+        if (path.isEmpty())
+            QSKIP("no example projects");
+        const QByteArray original = readAll(path);
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.LoadFromText(original.toStdString(), true);
+        const QByteArray written = QByteArray::fromStdString(p.WriteText());
+        if (written == original)
+            return;
+        // The layer table holds one side and one base limit per layer; a file with different
+        // limits at the top and the bottom of a layer was not written by the program. It keeps
+        // the bottom values, and from then on it saves byte for byte.
+        std::istringstream in(original.toStdString());
+        const engine::ReadResult read = engine::readProject(in);
+        bool splitLimits = false;
+        for (const engine::LayerInput &l : read.project.layers)
+            splitLimits = splitLimits || l.TRANLM[0] != l.TRANLM[1] || l.QBLIM[0] != l.QBLIM[1];
+        QVERIFY2(splitLimits, "differs from the original");
+        qWarning("%s has different limits at the top and the bottom of a layer", qPrintable(path));
+        TProjectTables tables2;
+        TProgramData q(tables2);
+        q.LoadFromText(written.toStdString(), true);
+        QCOMPARE(QByteArray::fromStdString(q.WriteText()), written);
+    }
+
+    void engineReadsWhatTheWriterWrote()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.Title = "All nine types";
+        p.LoadType = 2;
+        p.UpliftReduction = 0.75;
+        p.OutputIncrement = 2;
+        p.SandTipOption = 0;
+        p.DesignMethod = 1;
+        for (int k = 0; k < 8; ++k)
+            p.ShaftData[size_t(k)] = k + 1.25;
+        p.DesignLoad = 300;
+        p.SideSafetyFactor = 2;
+        p.BaseSafetyFactor = 2.75;
+        fillAllTypes(p);
+        std::istringstream in(p.WriteText());
+        const engine::ReadResult read = engine::readProject(in);
+        QVERIFY2(!read.failure, read.failure ? (read.failure->problem + " line " + std::to_string(read.failure->line) + "\n" + p.WriteText()).c_str() : "");
+        const engine::ProjectInput &e = read.project;
+        QCOMPARE(QString::fromStdString(e.TITLE).trimmed(), p.Title);
+        QCOMPARE(e.IUNIT, 1);
+        QCOMPARE(e.IDESIGN, 1);
+        QCOMPARE(e.ILOAD, 2);
+        QCOMPARE(e.UPRED, 0.75f);
+        QCOMPARE(e.OUTINC, 2.0f);
+        QCOMPARE(e.ISANDTIP, 0);
+        QCOMPARE(e.IMETHOD, 1);
+        QCOMPARE(e.DSTART, 1.25f);
+        QCOMPARE(e.Ec, 7.25f);
+        QCOMPARE(e.WTD, 8.25f);
+        QCOMPARE(e.P, 300.0f);
+        QCOMPARE(e.FST, 2.0f);
+        QCOMPARE(e.FSB, 2.75f);
+        QCOMPARE(e.NLAYER, 9);
+        QCOMPARE(int(e.layers.size()), 9);
+        const TGridTable &d = p.layers();
+        for (int k = 0; k < 9; ++k) {
+            const engine::LayerInput &l = e.layers[size_t(k)];
+            const TGridTable &t = d.nested(colLayerData, k);
+            QCOMPARE(l.TYPE, k + 1);
+            QCOMPARE(l.DEPTH, float(d.floatValue(colDepth, k)));
+            QCOMPARE(l.RFSIDE, float(d.floatValue(colRFSide, k)));
+            QCOMPARE(l.RFTIP, float(d.floatValue(colRFTip, k)));
+            for (int r = 0; r < 2; ++r) {
+                auto v = [&](int col) { return float(t.floatValue(col, r)); };
+                QCOMPARE(l.TRANLM[r], float(d.floatValue(colMaxSide, k)));
+                QCOMPARE(l.QBLIM[r], float(d.floatValue(colMaxEnd, k)));
+                switch (k + 1) {
+                case 1:
+                    QCOMPARE(l.GAMMA[r], v(0)); QCOMPARE(l.PHI[r], v(1)); QCOMPARE(l.BLOWS[r], v(2));
+                    QCOMPARE(l.COEF[r], v(3)); // Ko given at the bottom
+                    QCOMPARE(l.ISAND, 1.0f);
+                    break;
+                case 2:
+                case 3:
+                    QCOMPARE(l.GAMMA[r], v(0)); QCOMPARE(l.CU[r], v(1)); QCOMPARE(l.BLOWS[r], v(2));
+                    QCOMPARE(l.COEF[r], v(3)); QCOMPARE(l.NC[r], v(4)); QCOMPARE(l.PHI[r], 0.0f);
+                    break;
+                case 4:
+                case 7:
+                    QCOMPARE(l.QUR[r], v(0)); QCOMPARE(l.QUCON[r], v(1)); QCOMPARE(l.CS[r], v(2));
+                    QCOMPARE(l.DISCT[r], v(3)); QCOMPARE(l.BDS[r], v(4)); QCOMPARE(l.EL[r], v(5));
+                    QCOMPARE(l.RQD[r], v(6));
+                    break;
+                case 5:
+                    QCOMPARE(l.GAMMA[r], v(0)); QCOMPARE(l.BLOWS[r], v(1)); QCOMPARE(l.POISSON[r], v(2));
+                    QCOMPARE(l.EL[r], v(3)); QCOMPARE(l.BDS[r], v(4));
+                    break;
+                case 6:
+                    QCOMPARE(l.QUR[r], v(0)); QCOMPARE(l.ICOND[r], t.intValue(1, r)); QCOMPARE(l.SLUMP[r], v(2));
+                    QCOMPARE(l.DELTA[r], v(3)); QCOMPARE(l.BDS[r], v(4)); QCOMPARE(l.EL[r], v(5));
+                    QCOMPARE(l.RQD[r], v(6));
+                    break;
+                default:
+                    QCOMPARE(l.GAMMA[r], v(0)); QCOMPARE(l.BLOWS[r], v(1)); QCOMPARE(l.COEF[r], v(2));
+                    break;
+                }
+            }
+        }
+    }
+
+    void olderLayout_data()
+    {
+        QTest::addColumn<QString>("line3");
+        QTest::addColumn<int>("sandTip");
+        QTest::newRow("line 3 of 5 words") << "1 1 1 1 0" << 0;
+        QTest::newRow("line 3 of 4 words") << "1 1 1 1" << 1;
+    }
+    void olderLayout()
+    {
+        QFETCH(QString, line3);
+        QFETCH(int, sandTip);
+        const QString text = "Old pier\n1 \n" + line3 + "\n3 3 0 0 5 3 3600000\n1 10 200 2 2.5\n"
+                             "1 30 \n0.0 115 32 0.0 14 0 0\n0.0 118 33 0.0 18 500 0\n2 \n0.8 0.7 \n";
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.LoadFromText(text.toStdString(), false);
+        QCOMPARE(p.SandTipOption, sandTip);
+        QCOMPARE(p.DesignMethod, 2);
+        QCOMPARE(p.CurrentLayout, 0);
+        QCOMPARE(p.DesignLoad, 200.0);
+        const TGridTable &d = p.layers();
+        QCOMPARE(d.rowCount(), 1);
+        QCOMPARE(d.floatValue(colRFSide, 0), 1.0);
+        QCOMPARE(d.floatValue(colRFTip, 0), 1.0);
+        QCOMPARE(d.floatValue(colMaxSide, 0), 500.0); // the bottom line's value
+        QCOMPARE(d.nested(colLayerData, 0).intValue(2, 1), 18);
+        QCOMPARE(d.nested(colLayerData, 0).floatValue(4, 1), 0.7);
+        const QStringList lines = linesOf(p.WriteText());
+        QCOMPARE(lines[2], QString("1 1 1 1 %1 2").arg(sandTip));
+        QCOMPARE(lines[6], QString("0.0 115 32 0.0 14 500 0 1 1"));
+        QCOMPARE(lines[9], QString("0.8 0.7 "));
+    }
+
+    void malformedFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString header = "T\n1 \n1 1 1 1 1 2\n3 3 0 0 5 3 3600000\n";
+        QTest::newRow("empty file") << "" << "This file either invalid or incomplete.";
+        QTest::newRow("title only") << "Title\n" << "This file either invalid or incomplete.";
+        QTest::newRow("unit is a word") << "T\nSI \n"
+                                        << "Error on Line 2 Item 1\rAn integer was expected but not found.";
+        QTest::newRow("real with comma") << "T\n1 \n1 1 1,0 1 1 2\n"
+                                         << "Error on Line 3 Item 3\rA floating point number was expected but not found.";
+        QTest::newRow("fraction for ISANDTIP") << "T\n1 \n1 1 1 1 1.5 2\n"
+                                               << "Error on Line 3 Item 5\rAn integer was expected but not found.";
+        QTest::newRow("truncated line 5") << header + "1 10 200\n" << "This file either invalid or incomplete.";
+        QTest::newRow("too many layers") << header + "21 10 200 2 2.5\n"
+                                         << "Error on Line 5 Item 1\rA number of layers from 0 to 20 was expected but not found.";
+        QTest::newRow("negative layer count") << header + "-1 10 200 2 2.5\n"
+                                              << "Error on Line 5 Item 1\rA number of layers from 0 to 20 was expected but not found.";
+        QTest::newRow("unknown soil type") << header + "1 10 200 2 2.5\n12 30 \n"
+                                           << "Error on Line 6 Item 1\rA soil type from 1 to 9 was expected but not found.";
+        QTest::newRow("blow count not whole") << header + "1 10 200 2 2.5\n1 30 \n0.0 115 32 0.0 14.5 0 0 1 1\n"
+                                              << "Error on Line 7 Item 5\rAn integer was expected but not found.";
+        QTest::newRow("layer missing") << header + "2 10 200 2 2.5\n9 30 \n1 2 3 4 5 1 1\n1 2 3 4 5 1 1\n"
+                                       << "This file either invalid or incomplete.";
+    }
+    void malformedFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TProjectTables tables;
+        TProgramData p(tables);
+        try {
+            p.LoadFromText(text.toStdString(), true);
+            QFAIL("loaded");
+        } catch (const EInOutError &e) {
+            QCOMPARE(QString(e.what()), message);
+        }
+        QVERIFY(p.layers().rowCount() >= 1);
+        QVERIFY(!tables.modified());
+    }
+
+    void partialLoadKeepsWhatWasRead()
+    {
+        TProjectTables tables;
+        TProgramData p(tables);
+        try {
+            p.LoadFromText("Half\n2 \n1 2 0.5 1 1 2\n3 x\n", true);
+        } catch (const EInOutError &) {
+        }
+        QCOMPARE(p.Title, QString("Half"));
+        QCOMPARE(p.Units, 2);
+        QCOMPARE(p.LoadType, 2);
+        QCOMPARE(p.UpliftReduction, 0.5);
+        QCOMPARE(p.ShaftData[sdDSTART], 3.0);
+        QCOMPARE(p.ShaftData[sdDIALIM], 0.0);
+        QCOMPARE(p.SideSafetyFactor, 2.5);
+    }
+
+    void randomValuesSurvive()
+    {
+        std::mt19937 random(20120715);
+        std::uniform_int_distribution<int> type(1, 9), digits(1, 8), exponent(-9, 9), small(0, 100);
+        auto value = [&] {
+            // A value the file holds exactly: at most 8 significant digits.
+            const double mantissa = std::uniform_int_distribution<int>(1, 99999999)(random) / 1e8;
+            return std::stod(formatFileReal(mantissa * std::pow(10.0, exponent(random))));
+        };
+        for (int round = 0; round < 50; ++round) {
+            TProjectTables tables;
+            TProgramData p(tables);
+            p.SetUnits(1 + round % 2);
+            p.Title = QString("Random %1").arg(round);
+            p.DesignMethod = 1 + round % 2;
+            for (double &v : p.ShaftData)
+                v = value();
+            p.DesignDepth = round % 3 ? value() : 0;
+            p.DesignLoad = value();
+            TGridTable &d = p.layers();
+            d.setRowCount(1 + round % 20);
+            for (int k = 0; k < d.rowCount(); ++k) {
+                d.setInt(colSoilType, k, type(random));
+                for (int c : {colDepth, colMaxSide, colMaxEnd, colRFSide, colRFTip})
+                    d.setFloat(c, k, value());
+                TGridTable &t = d.nested(colLayerData, k);
+                for (int c = 0; c < t.columnCount(); ++c)
+                    for (int r = 0; r < 2; ++r) {
+                        if (t.column(c).kind() == TColumnKind::Float)
+                            t.setFloat(c, r, value());
+                        else if (t.column(c).kind() == TColumnKind::Enum)
+                            t.setInt(c, r, 1 + small(random) % 4);
+                        else
+                            t.setInt(c, r, small(random));
+                    }
+                // The file holds only one sand coefficient and no phi of clay.
+                if (d.intValue(colSoilType, k) == 1)
+                    t.setFloat(4, 0, 0), t.setFloat(4, 1, 0);
+            }
+            const std::string first = p.WriteText();
+            TProjectTables tables2;
+            TProgramData q(tables2);
+            q.LoadFromText(first, true);
+            QCOMPARE(q.WriteText(), first);
+            QCOMPARE(q.Units, p.Units);
+            QCOMPARE(q.DesignLoad, p.DesignLoad);
+            QCOMPARE(q.DesignDepth, p.DesignDepth);
+            for (int k = 0; k < d.rowCount(); ++k) {
+                const TGridTable &a = d.nested(colLayerData, k), &b = q.layers().nested(colLayerData, k);
+                for (int c = 0; c < a.columnCount(); ++c)
+                    for (int r = 0; r < 2; ++r)
+                        QCOMPARE(b.floatValue(c, r), a.floatValue(c, r));
+                for (int c : {colDepth, colMaxSide, colMaxEnd, colRFSide, colRFTip})
+                    QCOMPARE(q.layers().floatValue(c, k), d.floatValue(c, k));
+            }
+        }
+    }
+
+    void saveReplacesWholeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pier.tnd");
+        writeAll(path, QByteArray(5000, 'x'));
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.FileName = path;
+        tables.FormsModified = true;
+        p.CurrentLayout = 0;
+        p.SaveToFile();
+        QCOMPARE(readAll(path), QByteArray::fromStdString(p.WriteText()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pier.tnd"});
+        QVERIFY(!tables.modified());
+        QCOMPARE(p.CurrentLayout, 1);
+    }
+
+    void failedSaveIsReportedAndLeavesNothing()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("afile"), "x");
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.FileName = dir.filePath("afile/pier.tnd"); // a folder that is a file
+        tables.FormsModified = true;
+        try {
+            p.SaveToFile();
+            QFAIL("saved");
+        } catch (const ESaveError &e) {
+            QVERIFY(QString(e.what()).startsWith("The project could not be saved to \"" + p.FileName + "\":\r"));
+            QVERIFY(QString(e.what()).size() > p.FileName.size() + 40); // a reason follows
+        }
+        QVERIFY(tables.modified());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"afile"});
+    }
+
+    void resaveCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output"); // empty: no file written
+        QTest::addColumn<QString>("error");
+        const QByteArray old = "Old\n1 \n1 1 1 1 0\n3 3 0 0 5 3 3600000\n1 10 200 2 2.5\n"
+                               "8 30 \n120 40 0.5 0 0\n125 45 0.6 0 0\n";
+        QTest::newRow("older layout") << QStringList{"--resave", "--old-layout"} << old << 0
+                                      << QByteArray("Old\n1 \n1 1 1 1 0 2\n3 3 0 0 5 3 3600000\n1 10 200 2 2.5\n"
+                                                    "8 30 \n120 40 0.5 0 0 1 1\n125 45 0.6 0 0 1 1\n")
+                                      << "";
+        QTest::newRow("loader error writes nothing")
+            << QStringList{"--resave"} << QByteArray("T\n1 \n1 1 x\n") << 1 << QByteArray()
+            << "Error on Line 3 Item 3\nA floating point number was expected but not found.\n";
+        QTest::newRow("missing argument") << QStringList{"--resave", "--old-layout"} << QByteArray() << 2 << QByteArray()
+                                          << "usage: tarnel2012 --resave [--old-layout] IN.tnd OUT.tnd\n";
+    }
+    void resaveCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.tnd"), out = dir.filePath("out.tnd");
+        if (!input.isEmpty()) {
+            writeAll(in, input);
+            arguments << in << out;
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM"); // needs no display
+        environment.remove("DISPLAY");
+        program.setProcessEnvironment(environment);
+        program.start(QString(TARNEL_BIN_DIR) + "/tarnel2012", arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(QString(program.readAllStandardError()), error);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(QFile::exists(out), !output.isEmpty());
+        if (!output.isEmpty())
+            QCOMPARE(readAll(out), output);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFile)
+#include "tst_projectfile.moc"

@@ -134,3 +134,278 @@ TEST(RockRun, DecomposedRockBelowSand)
     ASSERT_TRUE(engine::SETDECO(in, expected).error.empty());
     expectTable(settlementTable(r.report), expected);
 }
+
+TEST(RockRun, DecomposedTipWithoutSocketDiameterKeepsTheLayeredStress)
+{
+    // Sand 0-10 ft over decomposed rock to 40 ft without a socket diameter; tip proposed at
+    // 35 ft, the walk reaching 40 ft. The stress test uses the socket diameter as entered (0):
+    // 35 ft is not below 40 ft, so sigma'v = 10 x 120 + 30 x 260 / 4 = 3150 psf. Only then is
+    // the stem diameter taken for the socket.
+    const RunOutput r = analyse("rock-decomposed-nobds.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        const char *name;
+        int row;
+        double load, movement;
+    };
+    const Row expected[] = {
+        {"row 1, elastic part", 1, 30.81817580597422, 0.018966908501012153},
+        {"row 14, at the ultimate load", 14, 431.70323256518196, 1.6138652584799345},
+        {"row 15", 15, 431.70323256518196, 1.9366383101759213},
+    };
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
+        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
+    }
+}
+
+TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
+{
+    // Clay 0-10 ft over strong rock; design load 1500 tons stops the shaft at L = 17 ft with the
+    // bottom foot ignored, so the socket runs from 10 ft to L - BS = 16 ft: TROCK 6, LD 2.
+    // RQD (80 + 60) / 2 = 70 gives Em = 0.2 x 144000 tsf; Ec/Em = 10 gives IF = I10(2) = 0.44.
+    // QS at the clay bottom 47.13, at the stop 690.97 and QB 3540.70 tons, as the table shows.
+    const RunOutput r = analyse("rock-strong-dc1.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_NE(r.report.find("   17.0     4.45   690.97  3540.70"), std::string::npos);
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        const char *name;
+        int row;
+        double load, movement;
+    };
+    const Row expected[] = {
+        {"level 1", 1, 109.84388879047974, 0.016480694492673104},
+        {"level 6", 6, 834.1270305027053, 0.1251502738037364},
+        {"level 10", 10, 4123.5240340909095, 0.6335732611314155},
+        {"level 11, capped", 11, 4231.669999999999, 0.6503818404115855},
+        {"level 15, capped", 15, 4231.669999999999, 0.6503818404115855},
+    };
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
+        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
+    }
+}
+
+TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
+{
+    // The SI twin of a clay-over-rock project: 0.9144 m = 2.99996 ft socket and stem, rock
+    // modulus 13789500 kPa = 143996.85 tsf (RQD 80: Em = 0.47 of it), concrete 287993.7 tsf;
+    // rock side 2.5 x 144 sqrt(qu / 144) / 2000 = 4.32 tsf with qu = 3971.4 kPa x 20.885, clay
+    // 0.5 x 1999.95 psf; base 4557.5 kN from the report's table.
+    const RunOutput r = analyse("rock-strong-si.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
+    EXPECT_NE(r.report.find("TOP  LOAD     TOP MOVEMENT        \n"), std::string::npos);
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        int row;
+        double kN, m;
+    };
+    const Row expected[] = {{1, 2456.9612495925553, 0.0009653786404061025},
+                            {4, 8292.244217374877, 0.0032581529113705964},
+                            {5, 8448.49741358006, 0.0033195472447719414},
+                            {15, 8448.49741358006, 0.0033195472447719414}};
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.kN, 6e-4 * e.kN);
+        EXPECT_NEAR(rows[e.row - 1][1], e.m, 6e-4 * e.m);
+    }
+}
+
+TEST(RockRun, WeakRockSocketInSiKeepsItsHeading)
+{
+    // SI twin of a clay-over-weak-rock project: slump 0.1778 m = 7 in, qu 1994.7 kPa =
+    // 41659.3 psf, EL 19999.5 tsf, socket top 10 ft, tip 19.99976 ft. The side above the socket
+    // is QS after the first weak-rock step, 143.271 tons; the shaft's QS at 20 ft, 1001.071 tons,
+    // caps the side load of the last levels.
+    const RunOutput r = analyse("rock-weak-si.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_NE(r.report.find("                      LOAD SETTLEMENT RELATIONSHIP      \n"
+                            "               ------------------------------------------   \n"),
+              std::string::npos);
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        int row;
+        double kN, m;
+    };
+    const Row expected[] = {{1, 1862.403783637809, 0.0003957603749638099},
+                            {10, 9540.105729178125, 0.004769446260284861},
+                            {13, 12053.727857056236, 0.013458783608523213},
+                            {14, 12179.983962623048, 0.024910033990188332},
+                            {15, 12179.983962623048, 0.04777003399018834}};
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.kN, 6e-4 * e.kN);
+        EXPECT_NEAR(rows[e.row - 1][1], e.m, 6e-4 * e.m);
+    }
+}
+
+TEST(RockRun, DecomposedTipInDesignControlOneUsesTheLayersMidDepth)
+{
+    // Design load 60 tons stops the shaft at 14 ft (QS 49.79 tons), but the settlement reads
+    // ZD = DGH = (10 + 40) / 2 = 25 ft, set at the geomaterial steps: N = 60 at FK 15, LS 25 ft,
+    // sigma'v 3150 psf (25 + 2 x 3 lies above the walk's 40 ft).
+    const RunOutput r = analyse("rock-decomposed-dc1.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        int row;
+        double tons, in;
+    };
+    const Row expected[] = {{1, 5.2662955351185134, 0.003859621443480126},
+                            {10, 52.66295535118513, 0.038596214434801254},
+                            {14, 176.63789566432894, 1.597008622539659},
+                            {15, 176.63789566432894, 1.9164103470475906}};
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
+        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
+    }
+}
+
+TEST(RockRun, StrongRockWalkThroughSandAndClayInReportAndPlot)
+{
+    // Sand 0-8 ft, clay 8-16 ft, strong rock below; tip proposed at 26 ft. The layers' side
+    // resistances are QS at their bottoms, 6.36 and 44.07 tons, and 1117.14 tons at the tip;
+    // QB 3540.70 tons. Ec/Em = 288000 / (0.47 x 144000) = 4.26, LD = 10 / 3: IF = 0.41.
+    const RunOutput r = analyse("rock-strong-walk.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_NE(r.report.find("   26.0     6.81  1117.14  3540.70"), std::string::npos);
+    struct Row {
+        int row;
+        double q1, w1, q2, w2;
+    };
+    const Row expected[] = {
+        {1, 283.45481753919046, 0.04746455346661947, 303.40080424800885, 0.07578472355085444},
+        {5, 1397.8763414634145, 0.24028930192476106, 1398.5365572577539, 0.37189514083303943},
+        {8, 4613.166402439024, 0.8109763939960686, 4610.1496024390235, 1.2454772949230812},
+        {9, 4657.84, 0.8189055838983634, 4654.8232, 1.2576198224557391},
+        {15, 4657.84, 0.8189055838983634, 4654.8232, 1.2576198224557391},
+    };
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    // One trial diameter: the plot file ends with the 15 settlement records.
+    const auto plotLines = lines(r.plot);
+    ASSERT_GE(plotLines.size(), 15u);
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.q1, 6e-4 * e.q1) << "report, column 1 load";
+        EXPECT_NEAR(rows[e.row - 1][1], e.w1, 6e-4 * e.w1) << "report, column 1 movement";
+        const auto rec = numbers(plotLines[plotLines.size() - 15 + e.row - 1]);
+        ASSERT_EQ(rec.size(), 4u);
+        EXPECT_NEAR(rec[2], e.q2, 6e-3 * e.q2) << "plot, column 2 (upper-bound) load";
+        EXPECT_NEAR(rec[3], e.w2, 6e-3 * e.w2) << "plot, column 2 (upper-bound) movement";
+    }
+}
+
+TEST(RockRun, StrongRockSocketGrowsWithTheTrialDiameter)
+{
+    // The same profile tried at 3.5 ft as well: DRATIO 3.5 / 3 makes the socket 3.5 ft. The
+    // second block's QS 7.42, 51.41, 1303.33 and QB 4694.10 tons come from its own table.
+    const RunOutput r = analyse("rock-strong-two.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_NE(r.report.find("   26.0     9.27  1303.33  4694.10"), std::string::npos);
+    const auto all = lines(r.report);
+    std::vector<std::vector<double>> rows;
+    int seen = 0;
+    for (std::size_t i = 0; i < all.size() && rows.empty(); ++i)
+        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && ++seen == 2)
+            for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
+                rows.push_back(numbers(all[k]));
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        int row;
+        double tons, in;
+    };
+    const Row expected[] = {{1, 373.1737265773474, 0.04750080422723188},
+                            {5, 1847.163497453311, 0.2404728214003614},
+                            {8, 5997.43, 0.7962430297536718},
+                            {15, 5997.43, 0.7962430297536718}};
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
+        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
+    }
+}
+
+TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
+{
+    // Weak rock 10-40 ft with EL from 200000 to 400000 psi: each depth step uses the mean of the
+    // moduli of all weak-rock steps so far; the settlement curve, after the clear, the tip's own
+    // modulus (266666.7 psi at 20 ft). Side above the socket: QS after the 11 ft step.
+    const RunOutput r = analyse("rock-weak-modulus.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    struct Qs {
+        const char *row;
+        double tons;
+    };
+    const Qs table[] = {{"   11.0     2.88   142.60", 142.59753031034768},
+                        {"   15.0     3.93   523.86", 523.8585621180606},
+                        {"   20.0     5.24   994.82", 994.8233614809262}};
+    for (const Qs &q : table)
+        EXPECT_NE(r.report.find(q.row), std::string::npos) << q.row << " (" << q.tons << " tons)";
+    const auto rows = settlementTable(r.report);
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        int row;
+        double tons, in;
+    };
+    const Row expected[] = {{1, 206.2597506733761, 0.015398215598643772},
+                            {10, 1051.8276460595168, 0.18655766129708717},
+                            {15, 1362.9207064809264, 1.8803389111988777}};
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
+        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
+    }
+}
+
+TEST(RockRun, WeakRockModulusMeanCarriesTheSettlementEvaluationsIntoTheNextDiameter)
+{
+    // Second trial diameter 3.5 ft: the mean is cleared only before the first diameter's
+    // settlement curve, whose 15 evaluations of the tip modulus stay in it, so the second walk
+    // starts from 15 values of 19200 tsf. The side above the socket is the second diameter's own.
+    // QS at 20 ft is 1168.0675 by hand, a rounding edge: only its first decimal is compared.
+    const RunOutput r = analyse("rock-weak-two.tnd");
+    EXPECT_EQ(r.result, engine::kNormal);
+    for (const char *row : {"   11.0     3.92   167.17", "   15.0     5.35   614.81", "   20.0     7.13  1168.0"})
+        EXPECT_NE(r.report.find(row), std::string::npos) << row;
+    const auto all = lines(r.report);
+    std::vector<std::vector<double>> rows;
+    int seen = 0;
+    for (std::size_t i = 0; i < all.size() && rows.empty(); ++i)
+        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && ++seen == 2)
+            for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
+                rows.push_back(numbers(all[k]));
+    ASSERT_EQ(rows.size(), 15u);
+    struct Row {
+        int row;
+        double tons, in;
+    };
+    const Row expected[] = {{1, 252.7079825965625, 0.01472411715320598},
+                            {10, 1331.8794160361615, 0.20299608809068428},
+                            {15, 1669.0888914099596, 2.1722838439016283}};
+    for (const Row &e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
+        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
+    }
+}

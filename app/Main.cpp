@@ -33,6 +33,7 @@
 
 #include "About.h"
 #include "DataEdit.h"
+#include "ElidedLabel.h"
 #include "Messages.h"
 #include "ExportDlg.h"
 #include "Options.h"
@@ -47,6 +48,7 @@
 #include "core/displayname.h"
 #include "core/helpfiles.h"
 #include "core/liveanalysis.h"
+#include "core/runnotes.h"
 #include "dynlib.h"
 #include "shaftlength.h"
 
@@ -158,10 +160,14 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
 
     m_live = new TLiveAnalysis(this);
-    StatusLive = new QLabel(this);
+    // A long line ends in "…" at the frame's edge; its tip shows it whole.
+    StatusLive = new TElidedLabel(this);
     StatusLive->setObjectName("StatusLive");
     statusBar()->addWidget(StatusLive, 1);
-    connect(m_live, &TLiveAnalysis::statusChanged, StatusLive, &QLabel::setText);
+    connect(m_live, &TLiveAnalysis::statusChanged, StatusLive, [this](const QString &text) {
+        StatusLive->setText(text);
+        StatusLive->setToolTip(text);
+    });
     connect(m_live, &TLiveAnalysis::finished, this, &TMainForm::LiveAnalysisFinished);
     CompLive->setChecked(m_liveWanted);
     connect(CompLive, &QAction::toggled, this, &TMainForm::CompLiveClick);
@@ -1078,24 +1084,34 @@ void TMainForm::CompRunClick()
     const qint64 engineMs = clock.elapsed() - engineStart;
     QApplication::restoreOverrideCursor();
 
-    showMessage(this, result != 0 ? "Computations are completed, but there may be errors.\rPlease, check output "
-                                    "file for results or error messages."
-                                  : "Computations are completed.\rPlease, check output file for results or error "
-                                    "messages.");
     const qint64 loadStart = clock.elapsed();
+    const TRunNotes notes = readRunOutcome(result, withExtension(".tnr"), withExtension(".tno"));
+    QString done = runCompletionText(result, notes);
     setResultsLoaded(false);
     loadTzCurves();
     const QString plot = withExtension(".tnp");
-    if (QFileInfo::exists(plot))
-        setResultsLoaded(LoadPlotFile(plot, true));
+    if (QFileInfo::exists(plot)) {
+        // A stopped run's plot file holds what was finished before the stop, often nothing:
+        // the stop is the reason, not the loader's complaint. Any other fault joins the box.
+        QString failure;
+        setResultsLoaded(LoadPlotFile(plot, true, &failure));
+        if (!notes.stopped && !failure.isEmpty())
+            done += "\r\r" + failure;
+    }
+    const qint64 loaded = clock.elapsed();
+    // Notes worth reading get a button that opens them, as "Edit &Processor-Run Notes" does.
+    if (!notes.holdsRunFileMessages())
+        showMessage(this, done);
+    else if (ask().infoWithAction(this, done, "View &Run-Time Notes"))
+        CompKernelClick();
     if (timingWanted())
         std::fprintf(stderr, "run: engine %lld ms, results loaded %lld ms, total without the box %lld ms\n",
-                     static_cast<long long>(engineMs), static_cast<long long>(clock.elapsed() - loadStart),
-                     static_cast<long long>(engineStart + engineMs + clock.elapsed() - loadStart));
+                     static_cast<long long>(engineMs), static_cast<long long>(loaded - loadStart),
+                     static_cast<long long>(engineStart + engineMs + loaded - loadStart));
     m_library.reset();
 }
 
-bool TMainForm::LoadPlotFile(const QString &path, bool showErrors)
+bool TMainForm::LoadPlotFile(const QString &path, bool showErrors, QString *message)
 {
     std::string failure;
     const bool loaded = m_graphs.LoadPlotFile(path, m_project, &failure);
@@ -1103,7 +1119,10 @@ bool TMainForm::LoadPlotFile(const QString &path, bool showErrors)
         QString text = "An error occured in running the main program.";
         if (!failure.empty())
             text += "\r" + QString::fromStdString(failure);
-        showMessage(this, text);
+        if (message)
+            *message = text;
+        else
+            showMessage(this, text);
     }
     // Open graph windows keep their scale and show the new curves.
     refreshGraphWindows(false);
@@ -1125,6 +1144,7 @@ void TMainForm::CompLiveClick(bool on)
     } else {
         m_live->cancel();
         StatusLive->clear();
+        StatusLive->setToolTip({});
     }
 }
 

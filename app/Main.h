@@ -59,8 +59,9 @@ public:
     void CompRunClick();
 
     bool ResultsLoaded() const { return m_resultsLoaded; }
-    /// Reads a plot data file into the result graphs; showErrors reports a malformed file.
-    bool LoadPlotFile(const QString &path, bool showErrors);
+    /// Reads a plot data file into the result graphs; showErrors reports a malformed file, in
+    /// *message instead of a box when message is given.
+    bool LoadPlotFile(const QString &path, bool showErrors, QString *message = nullptr);
     /// Shows the result graph of a Graphics menu item (1 to 12 in menu order, as
     /// TResultGraphs::graph counts them; 13 and 14 the t-z and q-w curves used).
     void ShowGraph(int menuIndex);

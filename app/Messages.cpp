@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -54,6 +55,16 @@ constexpr const char *kApplicationTitle = "Tarnel 2012";
 void TAsk::info(QWidget *parent, const QString &text)
 {
     QMessageBox::information(parent, kApplicationTitle, withLineBreaks(text), QMessageBox::Ok);
+}
+
+bool TAsk::infoWithAction(QWidget *parent, const QString &text, const QString &action)
+{
+    QMessageBox box(QMessageBox::Information, kApplicationTitle, withLineBreaks(text), QMessageBox::Ok, parent);
+    QPushButton *other = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == other;
 }
 
 QMessageBox::StandardButton TAsk::yesNoCancel(QWidget *parent, const QString &text)

@@ -37,6 +37,9 @@ class TAsk {
 public:
     virtual ~TAsk() = default;
     virtual void info(QWidget *parent, const QString &text);
+    /// An information box with OK and a second button captioned action; true when the second
+    /// was chosen. Closing the box counts as OK.
+    virtual bool infoWithAction(QWidget *parent, const QString &text, const QString &action);
     /// Yes, No or Cancel; closing the box counts as Cancel.
     virtual QMessageBox::StandardButton yesNoCancel(QWidget *parent, const QString &text);
     /// The chosen existing file, empty when cancelled; spec.filterIndex tells the filter used.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "runnotes.h"
+
 namespace {
 
 // The runner's output beside the project, and the curves it writes into its folder.
@@ -35,23 +37,7 @@ QString liveRunningText()
 
 QString liveResultText(int code)
 {
-    const char *meaning = nullptr;
-    switch (code) {
-    case 0: meaning = "the run completed without warning"; break;
-    case 1: meaning = "the argument was not 15; nothing was read or written"; break;
-    case 2:
-    case 4:
-    case 5: meaning = "the t-z analysis stopped at a value beyond one of its input curves"; break;
-    case 3: meaning = "\"NEED ANOTHER SOIL LAYER\": the profile ends above the shaft the design needs"; break;
-    case 6: meaning = "a rock-socket or intermediate-geomaterial method met input it cannot compute with"; break;
-    case 10: meaning = "the project file is malformed, or holds a value no analysis can use"; break;
-    case 11: meaning = "names.dat is absent or has no version line"; break;
-    case 12: meaning = "a run file could not be opened or created (or writing it failed)"; break;
-    case 13: meaning = "names.dat was incomplete and no file names came from standard input"; break;
-    case 14: meaning = "an unexpected internal failure"; break;
-    default: meaning = "there may be errors"; break;
-    }
-    return "Result " + QString::number(code) + ": " + meaning;
+    return "Result " + QString::number(code) + ": " + engineResultMeaning(code);
 }
 
 QString findEngine(const QString &programDir)
@@ -234,8 +220,10 @@ void TLiveAnalysis::processFinished(QProcess *process, int exitCode, QProcess::E
     } else {
         result.outcome = TLiveOutcome::Finished;
         result.code = exitCode;
-        result.status = liveResultText(exitCode);
         result.projectPath = process->property("projectPath").toString();
+        // The notes name the value at fault, which the code alone does not.
+        result.status = runStatusText(exitCode, readRunOutcome(exitCode, beside(result.projectPath, ".tnr"),
+                                                               beside(result.projectPath, ".tno")));
         result.plotPath = existing(beside(result.projectPath, ".tnp"));
         result.tzDataPath = existing(QFileInfo(result.projectPath).dir().filePath("TZDATA.DAT"));
     }

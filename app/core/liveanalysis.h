@@ -28,7 +28,7 @@ struct TLiveResult {
     quint64 request = 0; // serial number of the request it answers, from 1
     TLiveOutcome outcome = TLiveOutcome::NotStarted;
     int code = -1;       // the engine's result code when Finished, else -1
-    QString status;      // the status bar line
+    QString status;      // the status bar line; when Finished, runStatusText of the run's notes
     QString projectPath; // the project file as analysed
     QString plotPath;    // the .tnp; empty unless Finished and written
     QString tzDataPath;  // TZDATA.DAT; empty unless Finished and the run wrote one

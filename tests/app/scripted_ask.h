@@ -23,6 +23,12 @@ public:
     ~TScriptedAsk() override { setAsk(m_previous); }
 
     void info(QWidget *, const QString &text) override { messages << text; }
+    bool infoWithAction(QWidget *, const QString &text, const QString &action) override
+    {
+        messages << text;
+        actions << action;
+        return chooseAction;
+    }
     QMessageBox::StandardButton yesNoCancel(QWidget *, const QString &text) override
     {
         questions << text;
@@ -76,6 +82,8 @@ public:
     QString settingsFile() const { return m_settingsDir.filePath("tarnel.ini"); }
 
     QStringList messages, questions;
+    QStringList actions;       // the second buttons of the boxes that had one
+    bool chooseAction = false; // such a box is answered with its second button
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> paths; // file dialog answers; an empty text cancels
     int openFilterIndex = 1;

@@ -99,6 +99,48 @@ private slots:
         QCOMPARE(liveRunningText(), QString::fromUtf8("analysing…"));
     }
 
+    // A finished run's status line says what its run-time notes say, on one line.
+    void statusFromTheNotes_data()
+    {
+        QTest::addColumn<QString>("example"); // empty: the default project
+        QTest::addColumn<QString>("status");  // the whole line, or its start when it ends with "..."
+        QTest::newRow("clean") << "stiff-clay" << "Result 0: the run completed without warning";
+        QTest::newRow("input error") << ""
+                                     << "Result 10: ERROR IN THE INPUT FILE ON LINE 4, ITEM 1 (DSTART): DSTART MUST "
+                                        "BE GREATER THAN 0. THE ANALYSIS WAS STOPPED.";
+        QTest::newRow("error blocks") << "rock-socket-igm"
+                                      << "Result 0: %1 error messages in the run-time notes; the first: Diameter (FT) "
+                                         "= ...";
+    }
+    void statusFromTheNotes()
+    {
+        QFETCH(QString, example);
+        QFETCH(QString, status);
+        TLiveAnalysis live;
+        live.setEnginePath(kEngine);
+        TRecorder rec;
+        rec.attach(live);
+        TProjectTables tables;
+        TProgramData fresh(tables);
+        live.request(example.isEmpty() ? fresh.WriteText() : exampleText(example), "job");
+        QTRY_COMPARE_WITH_TIMEOUT(rec.results.size(), size_t(1), 10000);
+        const TLiveResult &r = rec.results.front();
+        QCOMPARE(r.outcome, TLiveOutcome::Finished);
+        if (status.contains("%1")) {
+            QFile notes(QFileInfo(r.projectPath).dir().filePath("job.tnr"));
+            QVERIFY(notes.open(QIODevice::ReadOnly));
+            status = status.arg(notes.readAll().count("ERROR MESSAGE"));
+        }
+        if (status.endsWith("...")) {
+            status.chop(3);
+            QVERIFY2(r.status.startsWith(status), qPrintable(r.status));
+        } else {
+            QCOMPARE(r.status, status);
+        }
+        QVERIFY(!r.status.contains('\n') && !r.status.contains('\r'));
+        QCOMPARE(live.statusText(), r.status);
+    }
+
     // The program finds the runner beside itself in the build, and in bin/ when installed
     // (the program lives in lib/tarnel, the runner in bin).
     void engineLookup_data()

@@ -36,6 +36,8 @@ namespace {
 
 const QString kCompleted = "Computations are completed.\rPlease, check output file for results or error messages.";
 const QString kEngine = TARNEL_BIN_DIR "/Tarnel2012_DLL.so";
+const QString kMayBeErrors =
+    "Computations are completed, but there may be errors.\rPlease, check output file for results or error messages.";
 
 TGridModel *modelOf(TTableForm *table)
 {
@@ -144,6 +146,16 @@ const char *const kGraphItemNames[] = {"mSkin", "mTip", "mTotal", "fsmSkin", "fs
                                        "AxialLoadvsSettlementlowerbound1", "CombinedSettlement1", "mTzCurves",
                                        "mQwCurve"};
 
+// Shows form on the built engine library with a copy of source opened as dir/job.tnd.
+void openCopy(TMainForm &form, const QTemporaryDir &dir, const QString &source)
+{
+    const QString path = dir.filePath("job.tnd");
+    QVERIFY(QFile::copy(source, path));
+    form.setLibraryPath(kEngine);
+    form.show();
+    QVERIFY(form.OpenFileName(path));
+}
+
 int plotWindows(TMainForm &form)
 {
     int n = 0;
@@ -172,6 +184,7 @@ private slots:
         ask.paths = {path};
         item(form, "CompRun")->trigger();
         QVERIFY2(ask.messages == QStringList{kCompleted}, qPrintable(ask.messages.join(" | ")));
+        QVERIFY(ask.actions.isEmpty()); // clean notes: the plain box
         QCOMPARE(form.projectFileName(), path);
         QCOMPARE(form.windowTitle(), QString("TARNEL 2012.7.15 - Twolayer"));
         QVERIFY(!form.tables().modified());
@@ -222,6 +235,139 @@ private slots:
         QVERIFY(item(form, "CompKernel")->isEnabled());
     }
 
+    // The box at the end of a run says what the run-time notes say; a stopped run gets that
+    // one box, without the plot loader's complaint about the empty plot file after it.
+    void completionBoxSaysWhatTheNotesSay_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("box"); // the whole box, or its start when it ends with "..."
+        QTest::addColumn<bool>("notesButton");
+        QTest::addColumn<bool>("results");
+        QTest::newRow("clean") << TARNEL_EXAMPLES "/stiff-clay.tnd" << kCompleted << false << true;
+        QTest::newRow("warned: rock-socket-igm")
+            << TARNEL_EXAMPLES "/rock-socket-igm.tnd"
+            << kMayBeErrors + "\r\rThe run-time notes hold %1 error messages; the first:\rDiameter (FT) = ..." << true
+            << true;
+        QTest::newRow("stopped: the default project")
+            << "default"
+            << kMayBeErrors + "\r\rThe run-time notes say:\rERROR IN THE INPUT FILE ON LINE 4, ITEM 1 (DSTART): "
+                              "DSTART MUST BE GREATER THAN 0. THE ANALYSIS WAS STOPPED."
+            << true << false;
+        QTest::newRow("stopped: two layers with one bottom")
+            << "same-bottom"
+            << kMayBeErrors + "\r\rThe run-time notes say:\rERROR IN THE INPUT FILE ON LINE 10, ITEM 2 (DEPTH OF "
+                              "LAYER 2): THE BOTTOM OF A LAYER MUST LIE BELOW ITS TOP. THE ANALYSIS WAS STOPPED."
+            << true << false;
+        QTest::newRow("stopped: told in the report only")
+            << TARNEL_EXAMPLES "/../tests/engine/data/cap-thin-bottom.tnd"
+            << kMayBeErrors + "\r\rThe output file says:\rTHE VALUE OF X =0.372E+03 IS BEYOND THE EXTENT OF THE "
+                              "INPUT STRENGTH CURVE 1"
+            << false << false;
+    }
+    void completionBoxSaysWhatTheNotesSay()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, box);
+        QFETCH(bool, notesButton);
+        QFETCH(bool, results);
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("job.tnd");
+        TMainForm form;
+        form.setLibraryPath(kEngine);
+        form.show();
+        if (project == "default") {
+            ask.paths = {path}; // the new project as it is, saved under a name by the run
+        } else if (project == "same-bottom") {
+            QByteArray text = readAll(TARNEL_EXAMPLES "/stiff-clay.tnd").toLatin1();
+            QVERIFY(text.contains("\n2 40 \n"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.replace("\n2 40 \n", "\n2 15 \n"));
+            file.close();
+            QVERIFY(form.OpenFileName(path));
+        } else {
+            QVERIFY(QFile::copy(project, path));
+            QVERIFY(form.OpenFileName(path));
+        }
+        ask.messages.clear();
+        item(form, "CompRun")->trigger();
+        QCOMPARE(form.projectFileName(), path);
+        QVERIFY2(ask.messages.size() == 1, qPrintable(ask.messages.join(" | ")));
+        const QString notes = readAll(dir.filePath("job.tnr"));
+        if (box.contains("%1"))
+            box = box.arg(notes.count("ERROR MESSAGE"));
+        if (box.endsWith("...")) {
+            box.chop(3);
+            QVERIFY2(ask.messages[0].startsWith(box), qPrintable(ask.messages[0]));
+        } else {
+            QCOMPARE(ask.messages[0], box);
+        }
+        QCOMPARE(ask.actions, notesButton ? QStringList{"View &Run-Time Notes"} : QStringList{});
+        QVERIFY(ask.started.empty()); // answered with OK
+        QCOMPARE(form.ResultsLoaded(), results);
+        QCOMPARE(item(form, "SpeedButton10")->isEnabled(), results);
+    }
+
+    // The box's second button opens the run-time notes in the editor, as the menu command does.
+    void notesButtonOpensTheNotes()
+    {
+        TScriptedAsk ask;
+        ask.chooseAction = true;
+        QTemporaryDir dir;
+        TMainForm form;
+        openCopy(form, dir, TARNEL_EXAMPLES "/rock-socket-igm.tnd");
+        const QString path = form.projectFileName();
+        item(form, "CompRun")->trigger();
+        QCOMPARE(ask.actions.size(), 1);
+        QCOMPARE(ask.started.size(), size_t(1));
+        QCOMPARE(ask.started[0].constLast(), dir.filePath("job.tnr"));
+        openMenu(form);
+        item(form, "CompKernel")->trigger();
+        QCOMPARE(ask.started.size(), size_t(2));
+        QCOMPARE(ask.started[1], ask.started[0]);
+        QVERIFY(form.ResultsLoaded());
+    }
+
+    // A plot file the loader refuses after a run that did not stop: its reason joins the one box.
+    void plotLoaderFaultJoinsTheBox()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        TMainForm form;
+        openCopy(form, dir, TARNEL_EXAMPLES "/stiff-clay.tnd");
+        QVERIFY(QDir().mkpath(dir.filePath("job.tnp"))); // neither written nor read
+        ask.messages.clear();
+        item(form, "CompRun")->trigger();
+        QVERIFY2(ask.messages.size() == 1, qPrintable(ask.messages.join(" | ")));
+        QVERIFY2(ask.messages[0].startsWith(kMayBeErrors + "\r\r"), qPrintable(ask.messages[0]));
+        QVERIFY2(ask.messages[0].contains("\r\rAn error occured in running the main program."), qPrintable(ask.messages[0]));
+        QVERIFY(!form.ResultsLoaded());
+    }
+
+    // The status line of analysis while editing names the value at fault, on one line that
+    // does not widen the frame.
+    void liveStatusNamesTheFault()
+    {
+        TScriptedAsk ask;
+        TMainForm form;
+        form.liveAnalysis().setEnginePath(TARNEL_BIN_DIR "/tarnel-engine");
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const int widest = form.minimumSizeHint().width();
+        item(form, "CompLive")->setChecked(true);
+        auto *status = form.findChild<QLabel *>("StatusLive");
+        const QString line = "Result 10: ERROR IN THE INPUT FILE ON LINE 4, ITEM 1 (DSTART): DSTART MUST BE GREATER "
+                             "THAN 0. THE ANALYSIS WAS STOPPED.";
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), line, 10000);
+        QCOMPARE(status->toolTip(), line);
+        QCOMPARE(form.minimumSizeHint().width(), widest);
+        QVERIFY(ask.messages.isEmpty());
+        QVERIFY(!form.ResultsLoaded());
+        item(form, "CompLive")->setChecked(false);
+        QVERIFY(status->toolTip().isEmpty());
+    }
+
     void analysisWhileEditingFollowsStoredChanges()
     {
         TScriptedAsk ask;
@@ -266,12 +412,9 @@ private slots:
     {
         TScriptedAsk ask;
         QTemporaryDir dir;
-        const QString path = dir.filePath("job.tnd");
-        QVERIFY(QFile::copy(TARNEL_EXAMPLES "/stiff-clay.tnd", path));
         TMainForm form;
-        form.setLibraryPath(kEngine);
-        form.show();
-        QVERIFY(form.OpenFileName(path));
+        openCopy(form, dir, TARNEL_EXAMPLES "/stiff-clay.tnd");
+        const QString path = form.projectFileName();
         item(form, "CompRun")->trigger();
         QVERIFY(form.ResultsLoaded());
         QFile::remove(dir.filePath("job.tno"));
@@ -309,12 +452,9 @@ private slots:
     {
         TScriptedAsk ask;
         QTemporaryDir dir;
-        const QString path = dir.filePath("job.tnd");
-        QVERIFY(QFile::copy(TARNEL_EXAMPLES "/stiff-clay.tnd", path));
         TMainForm form;
-        form.setLibraryPath(kEngine);
-        form.show();
-        QVERIFY(form.OpenFileName(path));
+        openCopy(form, dir, TARNEL_EXAMPLES "/stiff-clay.tnd");
+        const QString path = form.projectFileName();
         QFile::remove(path);
         QVERIFY(QDir().mkpath(path));
         item(form, "CompRun")->trigger();

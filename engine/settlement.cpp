@@ -1,6 +1,5 @@
 #include "settlement.h"
 
-
 #include "rocksettle.h"
 
 namespace engine {

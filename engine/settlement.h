@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "report.h"
 #include "rocksettle.h"
 #include "run_files.h"

@@ -1,5 +1,6 @@
 #include "capacity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "capacity_report.h"
@@ -13,20 +14,6 @@
 
 namespace engine {
 namespace {
-
-constexpr Real kDiameterStep = 0.5f; // ft
-
-// The trial diameters the loop will analyse; the plot file announces exactly these.
-int diameterCount(const ProjectInput &run)
-{
-    int count = 0;
-    Real D = run.DSTART;
-    do {
-        ++count;
-        D = D + kDiameterStep;
-    } while (run.DIALIM + 0.02f > D && count < 100000);
-    return count;
-}
 
 TzInput tzInput(const Profile &pr, const Shaft &s, const DepthWalk &walk, const CapacityTable &t)
 {
@@ -74,7 +61,8 @@ void CAPACITY(RunChannels &ch, int &IERR)
     RunRock rock;
     SettlementState settle;
     BestShaft best;
-    const int diameters = diameterCount(pr.run);
+    // The reader refuses more than kMaxTrialDiameters; the plot file announces exactly these.
+    const int diameters = std::min(trialDiameterCount(pr.run.DSTART, pr.run.DIALIM), kMaxTrialDiameters);
     Real D = pr.run.DSTART;
     for (int trial = 0; trial < diameters; ++trial) {
         Shaft shaft = shaftGeometry(pr.run, D);
@@ -120,15 +108,15 @@ void CAPACITY(RunChannels &ch, int &IERR)
             const Real T = pr.layers[last.tipLayer].SOIL;
             const RockContext context{&pr, &shaft, &walk, &last, &rock};
             const int NRL = rockLayersBelowFirst(pr, last.tipLayer);
-            runSettlement(settle, T, NRL, tz, context, ch.report, ch.runtime, "TZDATA.DAT", IERR);
+            runSettlement(settle, T, NRL, tz, context, ch.report, ch.runtime, ch.tzdata, IERR);
             if (IERR > 0)
                 return;
             // With LRFD the last column is a capacity; efficiency is that capacity per volume.
             const Real efficiency =
                 pr.run.IMETHOD == 1 ? (last.out[1] > 0 ? last.out[7] / last.out[1] : 0) : last.out[7];
             if (efficiency > best.value) {
-                const Real len = si ? kFtPerM : 1;
-                best = {last.out[0], shaft.D / len, shaft.DB / len, efficiency, last.out[1], last.out[4]};
+                best = {last.out[0], pr.lengthOut(shaft.D), pr.lengthOut(shaft.DB), efficiency, last.out[1],
+                        last.out[4]};
             }
         }
         writeCapacityPlot(ch.plot, pr, diameters, table, settle.MODE);

@@ -18,18 +18,18 @@ void lines(ReportWriter &out, std::initializer_list<const char *> texts)
 void writeShaftBlock(ReportWriter &out, const Profile &pr, const Shaft &s)
 {
     const bool si = pr.si();
-    const Real len = si ? kFtPerM : 1;
     const char *ft = si ? "M" : "FT.";
     auto value = [&](const char *label, Real v, const char *unit) {
         out.blanks(6).text(label).F(v, 9, 3).text("  ").text(unit).end();
     };
     out.blank(2);
     out.label("DRILLED SHAFT INFORMATION");
-    value("DIAMETER OF STEM          =", s.D / len, ft);
-    value("DIAMETER OF BASE          =", s.DB / len, ft);
-    value("END OF STEM TO BASE       =", s.HBELL / len, ft);
+    value("DIAMETER OF STEM          =", pr.lengthOut(s.D), ft);
+    value("DIAMETER OF BASE          =", pr.lengthOut(s.DB), ft);
+    value("END OF STEM TO BASE       =", pr.lengthOut(s.HBELL), ft);
     value("ANGLE OF BELL             =", pr.input.BELANG, "DEG.");
-    value("IGNORED TOP PORTION       =", pr.run.TOPLENG / len, ft);
+    // As entered: the walk works with it rounded to whole feet.
+    value("IGNORED TOP PORTION       =", pr.lengthOut(pr.input.feet(pr.input.TOPLENG)), ft);
     value("IGNORED BOTTOM PORTION    =", pr.input.BS, ft);
     value("AREA OF ONE PERCENT STEEL =", si ? s.steelArea * 0.00064516f : s.steelArea, si ? "SQ. M" : "SQ.IN.");
     out.text("      ELASTIC MODULUS, Ec       =").E(pr.input.Ec, 10, 3).text(si ? " KN/SQ M" : " LB/SQ IN").end();

@@ -5,6 +5,7 @@
 
 #include "report.h"
 #include "rock_tables.h"
+#include "units.h"
 
 namespace engine {
 namespace {
@@ -198,7 +199,7 @@ GeomaterialSettlement SETWEAK(const WeakSettlementInput &in, SettlementTable &ta
         if (in.english) {
             W[k][0] = W[k][0] * 12 + DE;
         } else {
-            W[k][0] = W[k][0] / Real(3.2808) + DE * Real(0.0254);
+            W[k][0] = metresFromFeet(W[k][0]) + DE * Real(0.0254);
             Q[k][0] *= Real(8.896);
         }
     }
@@ -264,7 +265,7 @@ GeomaterialSettlement SETDECO(const DecoSettlementInput &in, SettlementTable &ta
         if (in.english) {
             W[k][0] *= 12;
         } else {
-            W[k][0] /= Real(3.2808);
+            W[k][0] = metresFromFeet(W[k][0]);
             Q[k][0] *= Real(8.896);
         }
     }

@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -85,15 +86,11 @@ Profile normaliseProfile(const ProjectInput &input)
     const bool si = input.si();
     if (si) {
         r.P *= kTonPerKN;
-        r.WTD *= kFtPerM;
-        r.DGH *= kFtPerM;
-        r.DSTART *= kFtPerM;
-        r.DIALIM *= kFtPerM;
-        r.TOPLENG *= kFtPerM;
-        r.BS *= kFtPerM;
+        for (Real *length : {&r.WTD, &r.DGH, &r.DSTART, &r.DIALIM, &r.TOPLENG, &r.BS})
+            *length = feetFromMetres(*length);
         for (Layer &L : pr.layers) {
-            L.TOP *= kFtPerM;
-            L.DEPTH *= kFtPerM;
+            L.TOP = feetFromMetres(L.TOP);
+            L.DEPTH = feetFromMetres(L.DEPTH);
             for (int e = TOP; e <= BOTTOM; ++e) {
                 L.GAMMA[e] *= kPcfPerKNm3;
                 L.CU[e] *= kPsfPerKPa;
@@ -137,9 +134,9 @@ void convertRockAfterEcho(Profile &pr)
         for (int e = TOP; e <= BOTTOM; ++e) {
             L.QUR[e] *= kPsfPerKPa;
             L.QUCON[e] *= kPsfPerKPa;
-            L.CS[e] *= kFtPerM;
-            L.DISCT[e] *= kFtPerM;
-            L.BDS[e] *= kFtPerM;
+            L.CS[e] = feetFromMetres(L.CS[e]);
+            L.DISCT[e] = feetFromMetres(L.DISCT[e]);
+            L.BDS[e] = feetFromMetres(L.BDS[e]);
         }
 }
 
@@ -152,6 +149,18 @@ void roundLayerBottoms(Profile &pr)
         L.TOP = above;
         above = L.DEPTH;
     }
+}
+
+int trialDiameterCount(Real DSTART, Real DIALIM, int limit)
+{
+    // The same sums as the diameter loop, so both agree on the last diameter.
+    int count = 0;
+    Real D = DSTART;
+    do {
+        ++count;
+        D = D + kDiameterStep;
+    } while (DIALIM + 0.02f > D && count <= limit);
+    return count;
 }
 
 Real initialSIGV(const Profile &pr)

@@ -5,11 +5,12 @@
 #include "project_input.h"
 #include "real.h"
 #include "report.h"
+#include "units.h"
 
 namespace engine {
 
-// Fixed conversion factors: an SI input times the factor gives the internal unit.
-inline constexpr Real kFtPerM = 3.2808f;
+// Fixed conversion factors: an SI input times the factor gives the internal unit. Lengths
+// use the exact factor of units.h.
 inline constexpr Real kTonPerKN = 0.1124f;
 inline constexpr Real kCuYdPerCuM = 1.3078f;
 inline constexpr Real kPsfPerKPa = 20.885f;
@@ -33,6 +34,8 @@ struct Profile {
     bool si() const { return input.IUNIT == 2; }
     /// "SI" for SI input, "EN" for English (any IUNIT other than 2).
     const char *unitTag() const { return si() ? "SI" : "EN"; }
+    /// A length in feet in output units.
+    Real lengthOut(Real ft) const { return si() ? metresFromFeet(ft) : ft; }
 };
 
 /// Normalises in the fixed order: straight-shaft RATIO, DIALIM, SI conversion of lengths,
@@ -58,6 +61,14 @@ int nint(Real value);
 
 /// Every layer bottom below TOPLENG rounded to a whole foot, layer tops refreshed.
 void roundLayerBottoms(Profile &profile);
+
+/// Step between trial diameters, ft.
+inline constexpr Real kDiameterStep = 0.5f;
+/// Most trial diameters a project may ask for.
+inline constexpr int kMaxTrialDiameters = 1000;
+/// Trial diameters from DSTART while DIALIM + 0.02 ft exceeds the next one (both in ft), at
+/// least one; counting stops at limit + 1.
+int trialDiameterCount(Real DSTART, Real DIALIM, int limit = kMaxTrialDiameters);
 
 /// Overburden at depth TOPLENG, psf: the unit weight integrated over the layers above,
 /// less the water pressure when the water table lies above; never below 0.

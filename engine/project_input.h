@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "real.h"
+#include "units.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ struct ProjectInput {
     std::vector<LayerInput> layers;
 
     bool si() const { return IUNIT == 2; }
+    /// An entered length in feet.
+    Real feet(Real entered) const { return si() ? feetFromMetres(entered) : entered; }
 };
 
 } // namespace engine

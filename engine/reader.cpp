@@ -8,6 +8,7 @@
 #include <span>
 
 #include "fortran_format.h"
+#include "profile.h"
 
 namespace engine {
 namespace {
@@ -274,6 +275,10 @@ ReadResult readProject(std::istream &in)
         r.beginGroup();
         p.DSTART = atLeast("DSTART", r.real("DSTART"), true);
         p.DIALIM = r.real("DIALIM");
+        // Each trial diameter adds its tables to every output file.
+        if (trialDiameterCount(p.feet(p.DSTART), p.feet(p.DIALIM)) > kMaxTrialDiameters)
+            r.fail("DIALIM", "DIALIM ASKS FOR MORE THAN " + std::to_string(kMaxTrialDiameters) +
+                                 " TRIAL DIAMETERS (STEPS OF 0.5 FT FROM DSTART).");
         p.RATIO = r.real("RATIO");
         p.BELANG = r.real("BELANG");
         p.TOPLENG = atLeast("TOPLENG", r.real("TOPLENG"), false);

@@ -195,9 +195,8 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
     const bool uplift = run.ILOAD == 2;
 
     const Real blows = interpolate(layer.BLOWS, layer, FK);
-    // A step below a fractional TOPLENG may end past the layer bottom. The limits are not
-    // extrapolated there: between "no limit" (1E10) and a value that would give a huge negative
-    // limit, which reads as a fixed unit base resistance.
+    // The limits are held within the layer: extrapolated between "no limit" (1E10) and a value,
+    // a limit would turn hugely negative, which reads as a fixed unit base resistance.
     const Real tranlm = limitAt(layer.TRANLM, layer, FK) / 2000;
     const Real qblim = limitAt(layer.QBLIM, layer, FK) / 2000;
     const Real phiIn = interpolate(layer.PHI, layer, FK);

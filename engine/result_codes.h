@@ -11,9 +11,9 @@ enum ResultCode : int {
     kTzCurveBeyond = 4,
     kTzCurveExtent = 5,
     kRockInputError = 6,    // a rock-socket or geomaterial method met impossible input (error block)
-    kInputError = 10,       // project file malformed; an error block is in the report
+    kInputError = 10,       // project file malformed or unusable (too many diameters); an error block in the report
     kNoHandOff = 11,        // names.dat absent or its version line missing
-    kCannotOpen = 12,       // a run file could not be opened or created
+    kCannotOpen = 12,       // a run file could not be opened, written or put in place; the old ones stay
     kNoFileNames = 13,      // console fallback reached end of input
     kInternalError = 14,    // unexpected failure inside the engine
 };

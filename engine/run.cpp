@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
+#include <vector>
 
 #include "capacity.h"
 #include "result_codes.h"
@@ -153,30 +155,36 @@ DateTime localNow()
 
 int runWithFiles(const RunFiles &files, const Console &console)
 {
-    auto cannotOpen = [&](const char *role, const std::string &path) {
-        say(console, std::string("cannot open the ") + role + " '" + path + "': " + std::strerror(errno));
+    auto cannotOpen = [&](const char *role, const std::string &path, const std::string &reason) {
+        say(console, std::string("cannot open the ") + role + " '" + path + "': " + reason);
         return kCannotOpen;
     };
     // Binary mode: the engine's own files end their lines with LF only.
     std::ifstream input(files.INFILE, std::ios::binary);
     if (files.INFILE.empty() || !input)
-        return cannotOpen("project file", files.INFILE);
-    std::ofstream report(files.OUTFILE, std::ios::binary | std::ios::trunc);
-    if (files.OUTFILE.empty() || !report)
-        return cannotOpen("report file", files.OUTFILE);
-    std::ofstream plot(files.PLOTFILE, std::ios::binary | std::ios::trunc);
-    if (files.PLOTFILE.empty() || !plot)
-        return cannotOpen("plot data file", files.PLOTFILE);
-    std::ofstream runtime(files.RUNFILE, std::ios::binary | std::ios::trunc);
-    if (files.RUNFILE.empty() || !runtime)
-        return cannotOpen("run-time file", files.RUNFILE);
+        return cannotOpen("project file", files.INFILE, std::strerror(errno));
+    struct Output {
+        const char *role;
+        PendingFile file;
+    };
+    Output report{"report file", PendingFile(files.OUTFILE)};
+    Output plot{"plot data file", PendingFile(files.PLOTFILE)};
+    Output runtime{"run-time file", PendingFile(files.RUNFILE)};
+    // TZDATA.DAT goes to the current folder, and only a t-z analysis creates it.
+    Output tzdata{"t-z data file", PendingFile("TZDATA.DAT")};
+    for (Output *out : {&report, &plot, &runtime}) {
+        if (out->file.target().empty())
+            return cannotOpen(out->role, out->file.target(), std::strerror(ENOENT));
+        if (!out->file.create())
+            return cannotOpen(out->role, out->file.target(), out->file.error());
+    }
 
     RunChannels channels{input,
-                         ReportWriter(&report, kFileBatch),
-                         ReportWriter(&plot, kFileBatch),
-                         ReportWriter(&runtime, kFileBatch),
+                         ReportWriter(&report.file.stream(), kFileBatch),
+                         ReportWriter(&plot.file.stream(), kFileBatch),
+                         ReportWriter(&runtime.file.stream(), kFileBatch),
                          ReportWriter(console.echo),
-                         plot};
+                         &tzdata.file};
     writeBanner(channels.report, files.VERSION);
     writeFileNames(channels.report, files);
     DATESTAMP(channels.report, localNow());
@@ -185,16 +193,31 @@ int runWithFiles(const RunFiles &files, const Console &console)
     CAPACITY(channels, IERR);
 
     channels.report.flush();
-    channels.plot.flush();
     channels.runtime.flush();
+    // The plot data file is written last, so nothing of the run is newer than it.
+    channels.plot.flush();
     input.close();
-    report.close();
-    plot.close();
-    runtime.close();
-    if (!report || !plot || !runtime) {
-        say(console, "writing the run's files failed (disk full?)");
-        return kCannotOpen;
-    }
+    std::vector<Output *> written = {&tzdata, &runtime, &report, &plot};
+    if (!tzdata.file.created() && tzdata.file.error().empty())
+        written.erase(written.begin()); // no t-z analysis: the old TZDATA.DAT stands
+    for (Output *out : written)
+        if (!out->file.close()) {
+            if (!out->file.created())
+                return cannotOpen(out->role, out->file.target(), out->file.error());
+            say(console, std::string("writing the ") + out->role + " '" + out->file.target() +
+                             "' failed: " + out->file.error());
+            return kCannotOpen;
+        }
+    // The plot data file replaces its old one last: the program takes results as current
+    // when the .tnp is not older than the project, and TZDATA.DAT as the run's when it is not
+    // newer than the .tnp. Stopped between two renames, the old .tnp still stands for
+    // results older than the project, not for a mix of two runs.
+    for (Output *out : written)
+        if (!out->file.commit()) {
+            say(console, std::string("cannot replace the ") + out->role + " '" + out->file.target() +
+                             "': " + out->file.error());
+            return kCannotOpen;
+        }
     return IERR;
 }
 

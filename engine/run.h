@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report.h"
+#include "run_files.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ struct RunChannels {
     ReportWriter plot;
     ReportWriter runtime;
     ReportWriter console;
-    std::ostream &plotStream;
+    TzDataFile *tzdata = nullptr; // "TZDATA.DAT"; none drops the t-z curves
 };
 
 struct PathParts {
@@ -56,8 +57,11 @@ void writeFileNames(ReportWriter &report, const RunFiles &files);
 void DATESTAMP(ReportWriter &report, const DateTime &now);
 DateTime localNow();
 
-/// Opens the run's files in order, writes the head of the report, runs CAPACITY and closes
-/// the files. Returns IERR, or a ResultCode when a file cannot be opened.
+/// Opens the project and creates the run's files in order, writes the head of the report and
+/// runs CAPACITY. The report, plot data and run-time files and "TZDATA.DAT" (in the current
+/// folder, when a t-z analysis ran) replace the old ones only once all are written; on any
+/// failure the old ones stay. Returns IERR, or kCannotOpen with the reason on the console's
+/// failure stream.
 int runWithFiles(const RunFiles &files, const Console &console);
 
 /// Reads names.dat in the current folder (with the console fallback) and runs.

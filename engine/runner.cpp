@@ -18,7 +18,7 @@ const char *meaning(int code)
     case 2: case 4: case 5: return "the t-z analysis stopped outside one of its input curves";
     case engine::kNeedAnotherLayer: return "the profile needs another soil layer";
     case engine::kInputError: return "the project file is malformed (see the report)";
-    case engine::kCannotOpen: return "a run file could not be opened";
+    case engine::kCannotOpen: return "a run file could not be opened or written (the previous results stay)";
     default: return "there may be errors";
     }
 }

@@ -1,22 +1,16 @@
 #include "settlement.h"
 
-#include <fstream>
-#include <string>
-
 #include "rocksettle.h"
 
 namespace engine {
 
 void runSettlement(SettlementState &s, Real T, int NRL, const TzInput &tz, const RockContext &rock,
-                   ReportWriter &report, ReportWriter &runtime, const std::string &tzDataPath, int &IERR)
+                   ReportWriter &report, ReportWriter &runtime, TzDataFile *tzdata, int &IERR)
 {
     if (T < 4 || T > 7) {
         for (int mode = 1; mode <= 3; ++mode) {
             s.MODE = mode;
-            std::ofstream tzdata;
-            if (!tzDataPath.empty())
-                tzdata.open(tzDataPath, std::ios::binary | std::ios::trunc);
-            TZPILE(tz, mode, s.table, report, runtime, tzdata.is_open() ? &tzdata : nullptr, IERR);
+            TZPILE(tz, mode, s.table, report, runtime, tzdata ? tzdata->rewrite() : nullptr, IERR);
             if (IERR > 0)
                 return;
         }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "report.h"
 #include "rocksettle.h"
+#include "run_files.h"
 #include "tz.h"
 
 namespace engine {
@@ -16,10 +15,10 @@ struct SettlementState {
 };
 
 /// Chooses the method by the tip layer's SOIL value T: t-z for soils (three families, stopping
-/// at a positive IERR); the rock-socket methods when NRL, the rock layers below the first down
+/// at a positive IERR; each family rewrites tzdata, when given); the rock-socket methods when NRL, the rock layers below the first down
 /// to the tip, is above 0 (decomposed rock needs none).
 void runSettlement(SettlementState &state, Real T, int NRL, const TzInput &tz, const RockContext &rock,
-                   ReportWriter &report, ReportWriter &runtime, const std::string &tzDataPath, int &IERR);
+                   ReportWriter &report, ReportWriter &runtime, TzDataFile *tzdata, int &IERR);
 
 /// After the capacity rows of a diameter: 45 plot records after a t-z analysis, otherwise the
 /// report table and 15 plot records of the first curve.

@@ -20,6 +20,9 @@ long long boundedFeet(Real value, bool nearest)
     return nearest ? nint(value) : static_cast<long long>(std::trunc(value));
 }
 
+// A length rounded to whole feet, half away from zero; beyond the stored range as it is.
+Real wholeFeet(Real ft) { return ft < kMaxTipFeet ? static_cast<Real>(nint(ft)) : ft; }
+
 } // namespace
 
 Shaft shaftGeometry(const ProjectInput &run, Real D)
@@ -55,8 +58,11 @@ const FootRecord &DepthWalk::at(int j) const
 
 DepthWalk walkProfile(Profile &pr, const Shaft &shaft, RunRock &rock)
 {
-    const Real BS = pr.input.si() ? pr.input.BS * kFtPerM : pr.input.BS;
-    pr.run.BS = BS < kMaxTipFeet ? static_cast<Real>(nint(BS)) : BS;
+    // The ignored portions are whole feet, as the steps are: a fractional top would end the
+    // last step of the first layer past its bottom, and the next layer would count that foot
+    // again.
+    pr.run.TOPLENG = wholeFeet(pr.input.feet(pr.input.TOPLENG));
+    pr.run.BS = wholeFeet(pr.input.feet(pr.input.BS));
     roundLayerBottoms(pr);
 
     DepthWalk walk;
@@ -207,7 +213,7 @@ CapacityTable capacityTable(Profile &pr, const Shaft &shaft, const DepthWalk &wa
             c8 = lrfdQS + lrfdQB;
         }
         if (si) {
-            row.out = {L / kFtPerM, volume / kCuYdPerCuM, QS / kTonPerKN, QB / kTonPerKN, QU / kTonPerKN,
+            row.out = {metresFromFeet(L), volume / kCuYdPerCuM, QS / kTonPerKN, QB / kTonPerKN, QU / kTonPerKN,
                        c6 / kTonPerKN, c7 / kTonPerKN, lrfd ? c8 / kTonPerKN : c8 / (kTonPerKN / kCuYdPerCuM)};
         } else {
             row.out = {L, volume, QS, QB, QU, c6, c7, c8};
@@ -231,9 +237,8 @@ std::vector<std::array<Real, 8>> interpolatedTable(const Profile &pr, const Shaf
         return out;
     const bool si = pr.si();
     const bool lrfd = pr.run.IMETHOD == 1;
-    const Real unit = si ? kFtPerM : 1;
-    const Real ignored = (pr.run.BS + pr.run.TOPLENG) / unit;
-    const Real ignoredWithBell = (pr.run.BS + pr.run.TOPLENG + shaft.HBELL) / unit;
+    const Real ignored = pr.lengthOut(pr.run.BS + pr.run.TOPLENG);
+    const Real ignoredWithBell = pr.lengthOut(pr.run.BS + pr.run.TOPLENG + shaft.HBELL);
     const Real last = rows.back().out[0];
     // An interval too fine to mean anything would overflow the count and fill the report: the
     // intervals are held to as many as the stored range has feet.

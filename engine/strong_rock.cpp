@@ -4,6 +4,7 @@
 
 #include "report.h"
 #include "rock_tables.h"
+#include "units.h"
 
 namespace engine {
 
@@ -139,8 +140,8 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
     } else {
         for (int k = 0; k < 15; ++k)
             if (W[k][0] > 0) {
-                W[k][0] /= Real(3.2808);
-                W[k][1] /= Real(3.2808);
+                W[k][0] = metresFromFeet(W[k][0]);
+                W[k][1] = metresFromFeet(W[k][1]);
                 Q[k][0] *= Real(8.896);
                 Q[k][1] *= Real(8.896);
             }

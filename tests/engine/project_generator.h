@@ -133,7 +133,7 @@ private:
         return s;
     }
     // English values converted to SI for SI projects.
-    std::string len(double ft) const { return num(m_si ? ft / 3.2808 : ft); }
+    std::string len(double ft) const { return num(m_si ? ft * 0.3048 : ft); }
     std::string stress(double psf) const { return num(m_si ? psf / 20.885 : psf); }
     std::string unitWeight(double pcf) const { return num(m_si ? pcf / 6.3659 : pcf); }
     std::string modulus(double psi) const { return num(m_si ? psi * 6.894757 : psi); }

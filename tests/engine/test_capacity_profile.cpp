@@ -2,6 +2,9 @@
 // of all nine material types.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,10 +287,11 @@ TEST(Normalisation, SiInputToInternalUnits)
     p.NLAYER = 1;
     Profile pr = normaliseProfile(p);
     EXPECT_NEAR(pr.run.P, 11.24, 1e-4);
-    EXPECT_NEAR(pr.run.WTD, 6.5616, 1e-4);
-    EXPECT_NEAR(pr.run.DSTART, 3.2808, 1e-4);
-    EXPECT_NEAR(pr.run.TOPLENG, 4.9212, 1e-4);
-    EXPECT_NEAR(pr.layers[0].DEPTH, 32.808, 1e-3);
+    // Lengths with 1 / 0.3048 ft per metre, to 0.0001 ft.
+    EXPECT_NEAR(pr.run.WTD, 6.5617, 1e-5);
+    EXPECT_NEAR(pr.run.DSTART, 3.2808, 1e-5);
+    EXPECT_NEAR(pr.run.TOPLENG, 4.9213, 1e-5);
+    EXPECT_NEAR(pr.layers[0].DEPTH, 32.8084, 1e-4);
     EXPECT_NEAR(pr.layers[0].GAMMA[TOP], 114.586, 1e-2);
     EXPECT_NEAR(pr.layers[0].CU[BOTTOM], 1044.25, 1e-2);
     EXPECT_NEAR(pr.layers[0].TRANLM[TOP], 2088.5, 1e-1);
@@ -370,6 +374,56 @@ TEST(Normalisation, GravelsTakeTheBetaMethod)
     EXPECT_EQ(pr.layers[0].NC[TOP], 0) << "only clay types get a default Nc";
 }
 
+TEST(Normalisation, SiLengthsOfWholeFeetStayWhole)
+{
+    // 1 / 0.3048 ft per metre, rounded to 0.0001 ft in double: a length entered as a whole
+    // number of feet in metres reaches the engine as that number, so no whole-foot count falls
+    // one short (3.2808 made 0.9144 m 2.99996 ft).
+    struct Case {
+        Real metres, feet;
+    };
+    const Case cases[] = {{0.3048f, 1},     {0.9144f, 3},       {1.524f, 5},      {14.6304f, 48},
+                          {0.1524f, 0.5f},  {1.5f, 4.9213f},    {152.4f, 500},    {0, 0},
+                          {3.048f, 10},     {30.48f, 100},      {1e-5f, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(feetFromMetres(c.metres), c.feet);
+    }
+    EXPECT_EQ(feetFromMetres(FLT_MAX), HUGE_VALF) << "beyond single precision, as a product would be";
+    EXPECT_EQ(metresFromFeet(48), 14.6304f);
+    EXPECT_EQ(metresFromFeet(3), 0.9144f);
+
+    ProjectInput p = asdProject(2);
+    p.DSTART = 0.9144f;
+    p.DIALIM = 1.3716f;
+    p.TOPLENG = 1.524f;
+    p.BS = 0.9144f;
+    p.WTD = 3.048f;
+    p.DGH = 14.6304f;
+    LayerInput clay = inputLayer(2, 4.572f);
+    clay.CS[TOP] = 0.6096f;
+    clay.DISCT[TOP] = 0.03048f;
+    clay.BDS[BOTTOM] = 1.2192f;
+    LayerInput rock = inputLayer(7, 14.6304f);
+    p.layers = {clay, rock};
+    p.NLAYER = 2;
+    Profile pr = normaliseProfile(p);
+    convertRockAfterEcho(pr);
+    EXPECT_EQ(pr.run.DSTART, 3);
+    EXPECT_EQ(pr.run.DIALIM, 4.5f);
+    EXPECT_EQ(pr.run.TOPLENG, 5);
+    EXPECT_EQ(pr.run.BS, 3);
+    EXPECT_EQ(pr.run.WTD, 10);
+    EXPECT_EQ(pr.run.DGH, 48);
+    EXPECT_EQ(pr.layers[0].DEPTH, 15);
+    EXPECT_EQ(pr.layers[1].TOP, 15);
+    EXPECT_EQ(pr.layers[1].DEPTH, 48);
+    EXPECT_EQ(pr.layers[0].CS[TOP], 2);
+    EXPECT_EQ(pr.layers[0].DISCT[TOP], 0.1f);
+    EXPECT_EQ(pr.layers[0].BDS[BOTTOM], 4);
+    EXPECT_EQ(trialDiameterCount(pr.run.DSTART, pr.run.DIALIM), 4) << "3, 3.5, 4 and 4.5 ft";
+}
+
 TEST(Normalisation, SiHeaderAndLayerValues)
 {
     ProjectInput p = asdProject(2);
@@ -389,10 +443,10 @@ TEST(Normalisation, SiHeaderAndLayerValues)
     p.layers = {clay};
     p.NLAYER = 1;
     Profile pr = normaliseProfile(p);
-    EXPECT_NEAR(pr.run.DSTART, 0.9 * 3.2808, 1e-5);
-    EXPECT_NEAR(pr.run.DIALIM, 0.9 * 3.2808, 1e-5) << "the largest diameter follows the first";
-    EXPECT_NEAR(pr.run.DGH, 32.808, 1e-4);
-    EXPECT_NEAR(pr.run.BS, 0.98424, 1e-5);
+    EXPECT_NEAR(pr.run.DSTART, 2.9528, 1e-5);
+    EXPECT_NEAR(pr.run.DIALIM, 2.9528, 1e-5) << "the largest diameter follows the first";
+    EXPECT_NEAR(pr.run.DGH, 32.8084, 1e-4);
+    EXPECT_NEAR(pr.run.BS, 0.9843, 1e-5);
     EXPECT_NEAR(pr.run.WTD, 3.2808, 1e-5);
     EXPECT_NEAR(pr.run.Ec, 2.5e7 * 20.885 / 2000, 2);
     EXPECT_NEAR(pr.layers[0].QBLIM[TOP], -20885, 1e-1);

@@ -152,14 +152,15 @@ TEST(CapacityRun, SiUnitsWithLrfd)
               std::string::npos);
     EXPECT_NE(r.report.find("      DIAMETER OF STEM          =    1.000  M\n"), std::string::npos);
     EXPECT_NE(r.report.find("       LRFD RESISTANCE FACTOR (TIP RESISTANCE)           = 0.600E+00\n"), std::string::npos);
-    // D = 3.2808 ft; cu = 50 * 20.885 = 1044.25 psf; one foot adds 3.142 * 3.2808 * 0.287169
-    // = 2.960225 tons = 26.3365 kN; QB = 8.454847 ft2 * 0.522125 * 9 = 39.7303 tons = 353.47 kN.
-    // DGH 3.048 m = 9.99988 ft stops at the 10 ft row; interpolated rows every 0.5 m to 3.0 m.
+    // D = 1 m = 3.2808 ft (to 0.0001 ft); cu = 50 * 20.885 = 1044.25 psf; one foot adds 3.142 *
+    // 3.2808 * 0.287169 = 2.960225 tons = 26.3365 kN; QB = 8.454847 ft2 * 0.522125 * 9 = 39.7303
+    // tons = 353.47 kN. DGH 3.048 m = 10 ft stops at the 10 ft row; interpolated rows every 0.5 m
+    // to 3.0 m (a metre is 1 / 0.3048 ft).
     const auto rows = tableAfterHeads(r.report);
     ASSERT_EQ(rows.size(), 6u);
-    const double perMetre = 26.3365 * 3.2808, qb = 353.47;
+    const double perMetre = 26.3365 / 0.3048, qb = 353.47;
     const double qs = 3.0 * perMetre;
-    expectRow(rows[5], {3.0, 3.0 * 3.2808 * 8.454847 / 27 / 1.3078, qs, qb, qs + qb, 0.5 * qs, 0.6 * qb,
+    expectRow(rows[5], {3.0, 3.0 / 0.3048 * 8.454847 / 27 / 1.3078, qs, qb, qs + qb, 0.5 * qs, 0.6 * qb,
                         0.5 * qs + 0.6 * qb},
               0.06);
     const auto plot = lines(r.plot);
@@ -258,7 +259,7 @@ TEST(CapacityRun, SiInterpolatedTableWithoutAStop)
     EXPECT_NEAR(rows[31][0], 9.8, 1e-9);
     EXPECT_NEAR(rows[32][0], 2.0, 1e-9);
     EXPECT_NEAR(rows[35][0], 8.0, 1e-9);
-    EXPECT_NEAR(rows[35][2], 8.0 * 26.3365 * 3.2808, 0.1);
+    EXPECT_NEAR(rows[35][2], 8.0 * 26.3365 / 0.3048, 0.1);
 }
 
 TEST(CapacityRun, LrfdBaseFactorOfTheLayerHoldingTheTip)
@@ -381,4 +382,105 @@ TEST(CapacityRun, SandBelowWeakRockUnderWaterGainsSideResistance)
     ASSERT_EQ(siRows.size(), 7u);
     for (std::size_t i = 4; i < siRows.size(); ++i)
         EXPECT_GT(siRows[i][2], siRows[i - 1][2] + 50) << "row " << i + 1;
+}
+
+namespace {
+
+// stiff-clay (clay to 15, 40 and 70 ft, BS 3 ft) for one 3 ft diameter to a proposed depth of
+// 30 ft, with the ignored top portion given.
+std::string stiffClayTo30Ft(const std::string &topleng)
+{
+    std::string project = exampleProject("stiff-clay.tnd");
+    project = withLine(project, 3, "2 1 1 1 1 2");
+    project = withLine(project, 4, "3 0 0 0 " + topleng + " 3 3600000");
+    return withLine(project, 5, "3 10 30 2 2.5");
+}
+
+double sideResistanceAt30Ft(const RunOutput &r)
+{
+    for (const auto &row : tableAfterHeads(r.report))
+        if (row.size() == 8 && row[0] == 30.0)
+            return row[2];
+    ADD_FAILURE() << "no row at 30 ft";
+    return 0;
+}
+
+// The report without the lines that differ between two runs of one project: its folder, the
+// time of the run and the ignored top portion as entered.
+std::string withoutRunTimeAndTopEcho(const std::string &report)
+{
+    std::string out;
+    for (const std::string &line : lines(report))
+        if (!line.starts_with("               Date:  ") && !line.starts_with("      IGNORED TOP PORTION") &&
+            !line.starts_with("     Path to file locations"))
+            out += line + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(CapacityRun, SideResistanceNeverGrowsWithTheIgnoredTop)
+{
+    // The ignored top is whole feet, rounded half away from zero as BS is: a fractional one
+    // would end the first layer's last step past its bottom, and the next layer would count
+    // that foot again.
+    double previous = 0;
+    for (int halves = 0; halves <= 16; ++halves) {
+        const std::string topleng = std::to_string(halves / 2) + (halves % 2 ? ".5" : "");
+        SCOPED_TRACE("TOPLENG " + topleng);
+        const double QS = sideResistanceAt30Ft(analyseText(stiffClayTo30Ft(topleng)));
+        if (halves > 0) {
+            EXPECT_LE(QS, previous);
+        }
+        if (halves % 2 == 0 && halves > 0) {
+            EXPECT_EQ(QS, previous) << "a half foot counts as the next whole foot";
+        }
+        previous = QS;
+    }
+    struct Case {
+        const char *topleng, *same;
+    };
+    const Case cases[] = {{"4.49", "4"}, {"4.99994", "5"}, {"5.5", "6"}, {"0.4", "0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.topleng);
+        EXPECT_EQ(sideResistanceAt30Ft(analyseText(stiffClayTo30Ft(c.topleng))),
+                  sideResistanceAt30Ft(analyseText(stiffClayTo30Ft(c.same))));
+    }
+    // Whole-foot tops, as before: the tip at 30 ft has its side zone down to 27 ft (BS 3), 11
+    // steps in the first layer from 4 ft and 12 in the second.
+    EXPECT_NEAR(sideResistanceAt30Ft(analyseText(stiffClayTo30Ft("4"))), 96.96, 0.005);
+    EXPECT_NEAR(sideResistanceAt30Ft(analyseText(stiffClayTo30Ft("5"))), 94.02, 0.005);
+    EXPECT_NEAR(sideResistanceAt30Ft(analyseText(stiffClayTo30Ft("6"))), 91.02, 0.005);
+}
+
+TEST(CapacityRun, FractionalIgnoredTopActsAsItsWholeFeetThroughout)
+{
+    // Everything after the shaft block uses the rounded value: the walk, the overburden at its
+    // start, the table's first row and filter, the t-z side zone, and the geomaterial's
+    // proposed depth in design control 1. Only the shaft block shows the value as entered.
+    struct Case {
+        const char *name;
+        std::string fractional, whole;
+        const char *entered;
+    };
+    const std::string clay = exampleProject("stiff-clay.tnd");
+    const std::string rock = readFile(std::string(TARNEL_TEST_DATA) + "/rock-decomposed-dc1.tnd");
+    const Case cases[] = {
+        {"clay, t-z", withLine(clay, 4, "3 4 0 0 4.5 3 3600000"), withLine(clay, 4, "3 4 0 0 5 3 3600000"),
+         "      IGNORED TOP PORTION       =    4.500  FT."},
+        {"clay, to a proposed depth", stiffClayTo30Ft("7.62"), stiffClayTo30Ft("8"),
+         "      IGNORED TOP PORTION       =    7.620  FT."},
+        {"decomposed rock, design load", withLine(rock, 4, "3 3 0 0 2.5 0 4000000"),
+         withLine(rock, 4, "3 3 0 0 3 0 4000000"), "      IGNORED TOP PORTION       =    2.500  FT."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunOutput a = analyseText(c.fractional), b = analyseText(c.whole);
+        EXPECT_EQ(a.result, b.result);
+        EXPECT_NE(a.report.find(std::string(c.entered) + "\n"), std::string::npos);
+        EXPECT_EQ(withoutRunTimeAndTopEcho(a.report), withoutRunTimeAndTopEcho(b.report));
+        EXPECT_EQ(a.plot, b.plot);
+        EXPECT_EQ(a.runtime, b.runtime);
+        EXPECT_EQ(a.tzdata, b.tzdata);
+    }
 }

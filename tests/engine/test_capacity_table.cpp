@@ -169,19 +169,19 @@ TEST(ShaftBlock, BlockOfABelledShaft)
 
 TEST(ShaftBlock, BlockInSiUnits)
 {
-    // D 1 m = 3.2808 ft; TOPLENG 1.5 m; BS 0.5 m as entered. Steel 3.142 * 0.01 * 10.76365 / 4
-    // * 144 = 12.1753 sq in = 0.00785 sq m.
+    // D 1 m = 3.2808 ft; TOPLENG 1.5 m (the walk takes 5 ft); BS 0.5 m as entered. Steel
+    // 3.142 * 0.01 * 10.76365 / 4 * 144 = 12.1753 sq in = 0.00785 sq m.
     Profile pr = profile(true, 2, 1);
     pr.input.TOPLENG = 1.5f;
-    pr.run.TOPLENG = 1.5f * kFtPerM;
+    pr.run.TOPLENG = 5;
     pr.input.BS = 0.5f;
-    pr.run.BS = 0.5f * kFtPerM;
+    pr.run.BS = 2;
     pr.input.Ec = 25000000;
     pr.input.DSTART = 1;
-    pr.run.DSTART = kFtPerM;
+    pr.run.DSTART = feetFromMetres(1);
     std::ostringstream text;
     ReportWriter out(&text);
-    writeShaftBlock(out, pr, shaftGeometry(pr.run, kFtPerM));
+    writeShaftBlock(out, pr, shaftGeometry(pr.run, pr.run.DSTART));
     EXPECT_EQ(text.str(), written({"", "", "     DRILLED SHAFT INFORMATION", "     -------------------------",
                                    "      DIAMETER OF STEM          =    1.000  M",
                                    "      DIAMETER OF BASE          =    1.000  M",

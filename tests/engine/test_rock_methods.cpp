@@ -218,7 +218,7 @@ TEST(StrongRockSocket, SiUnitsAndImpossibleInput)
     SettlementTable si;
     const StrongRockResult r = SETROCK(in, si);
     EXPECT_FALSE(r.heading) << "no heading in SI";
-    expectClose(si.WTOP[0][0], 0.00240326 / 3.2808, "metres");
+    expectClose(si.WTOP[0][0], 0.00240326 * 0.3048, "metres");
     expectClose(si.QTOP[0][0], (197.561 + 2.82736) * 8.896, "kN");
 
     in = twoLayerSocket();

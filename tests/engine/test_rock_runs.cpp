@@ -196,10 +196,11 @@ TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
 
 TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
 {
-    // The SI twin of a clay-over-rock project: 0.9144 m = 2.99996 ft socket and stem, rock
+    // The SI twin of a clay-over-rock project: 0.9144 m = 3 ft socket and stem, rock
     // modulus 13789500 kPa = 143996.85 tsf (RQD 80: Em = 0.47 of it), concrete 287993.7 tsf;
     // rock side 2.5 x 144 sqrt(qu / 144) / 2000 = 4.32 tsf with qu = 3971.4 kPa x 20.885, clay
-    // 0.5 x 1999.95 psf; base 4557.5 kN from the report's table.
+    // 0.5 x 1999.95 psf; base 4563.5 kN from the report's table (averaged over 6 ft below the
+    // tip); movements ft x 0.3048 m.
     const RunOutput r = analyse("rock-strong-si.tnd");
     EXPECT_EQ(r.result, engine::kNormal);
     EXPECT_EQ(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
@@ -210,10 +211,10 @@ TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
         int row;
         double kN, m;
     };
-    const Row expected[] = {{1, 2456.9612495925553, 0.0009653786404061025},
-                            {4, 8292.244217374877, 0.0032581529113705964},
-                            {5, 8448.49741358006, 0.0033195472447719414},
-                            {15, 8448.49741358006, 0.0033195472447719414}};
+    const Row expected[] = {{1, 2457.013830427966, 0.000965367121578565},
+                            {4, 8292.421677694387, 0.0032581140353276574},
+                            {5, 8454.311728208848, 0.0033217210570472425},
+                            {15, 8454.311728208848, 0.0033217210570472425}};
     for (const Row &e : expected) {
         SCOPED_TRACE(e.row);
         ASSERT_EQ(rows[e.row - 1].size(), 2u);

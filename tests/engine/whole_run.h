@@ -17,10 +17,11 @@ struct RunOutput {
     std::string report, plot, runtime, tzdata;
 };
 
-inline RunOutput analyse(const std::string &project)
+/// The analysis of a project given as its file text.
+inline RunOutput analyseText(const std::string &text)
 {
     ScratchDir dir;
-    writeFile(dir.file("p.tnd"), readFile(std::string(TARNEL_TEST_DATA) + "/" + project));
+    writeFile(dir.file("p.tnd"), text);
     const engine::RunFiles files{engine::versionField("2012.7.15"), dir.file("p.tnd"), dir.file("p.tno"),
                                  dir.file("p.tnp"), dir.file("p.tnr")};
     RunOutput r;
@@ -30,6 +31,22 @@ inline RunOutput analyse(const std::string &project)
     r.runtime = readFile(dir.file("p.tnr"));
     r.tzdata = readFile(dir.file("TZDATA.DAT"));
     return r;
+}
+
+/// The analysis of a project of the test data folder.
+inline RunOutput analyse(const std::string &project)
+{
+    return analyseText(readFile(std::string(TARNEL_TEST_DATA) + "/" + project));
+}
+
+/// The project text with one whole line replaced (1-based).
+inline std::string withLine(const std::string &text, int lineNo, const std::string &replacement)
+{
+    std::istringstream in(text);
+    std::string out, line;
+    for (int n = 1; std::getline(in, line); ++n)
+        out += (n == lineNo ? replacement : line) + "\n";
+    return out;
 }
 
 inline std::vector<std::string> lines(const std::string &text)

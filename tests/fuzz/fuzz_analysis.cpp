@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::istringstream input(text);
     std::ostringstream report, plot, runtime;
     engine::RunChannels channels{input, engine::ReportWriter(&report), engine::ReportWriter(&plot),
-                                 engine::ReportWriter(&runtime), engine::ReportWriter(), plot};
+                                 engine::ReportWriter(&runtime), engine::ReportWriter()};
     int IERR = 0;
     engine::CAPACITY(channels, IERR);
     return 0;

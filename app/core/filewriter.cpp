@@ -162,11 +162,9 @@ TWriteResult writeNamed(const TTarget &target, QByteArrayView bytes)
     return TWriteResult{};
 }
 
-} // namespace
+enum class TWay { Unnamed, Named };
 
-QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
-TWriteResult writeFileWhole(const QString &path, QByteArrayView bytes)
+TWriteResult writeWhole(const QString &path, QByteArrayView bytes, TWay way)
 {
     if (path.isEmpty())
         return failed(ENOENT);
@@ -184,13 +182,28 @@ TWriteResult writeFileWhole(const QString &path, QByteArrayView bytes)
         target.exists = true;
         target.mode = old.st_mode & 07777;
     }
-    errno = 0;
-    std::optional<TWriteResult> result = writeUnnamed(target, bytes);
+    std::optional<TWriteResult> result;
+    if (way == TWay::Unnamed)
+        result = writeUnnamed(target, bytes);
     if (!result)
         result = writeNamed(target, bytes);
     if (result->ok())
         syncFolder(target.folder);
     return *result;
+}
+
+} // namespace
+
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+TWriteResult writeFileWhole(const QString &path, QByteArrayView bytes)
+{
+    return writeWhole(path, bytes, TWay::Unnamed);
+}
+
+TWriteResult writeFileWholeNamed(const QString &path, QByteArrayView bytes)
+{
+    return writeWhole(path, bytes, TWay::Named);
 }
 
 TWriteResult readFileWhole(const QString &path, QByteArray &bytes)

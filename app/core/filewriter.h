@@ -19,6 +19,10 @@ struct TWriteResult {
 /// A symbolic link at path is followed: the file it names is replaced.
 [[nodiscard]] TWriteResult writeFileWhole(const QString &path, QByteArrayView bytes);
 
+/// writeFileWhole by a hidden unique name from the start, its way where the folder's file
+/// system cannot hold a file without a name; a process killed while writing leaves that file.
+[[nodiscard]] TWriteResult writeFileWholeNamed(const QString &path, QByteArrayView bytes);
+
 /// The whole content of a file, for copying a file built elsewhere through writeFileWhole;
 /// the reason when it cannot be read.
 [[nodiscard]] TWriteResult readFileWhole(const QString &path, QByteArray &bytes);

@@ -114,6 +114,13 @@ bool saveGraphPicture(const QString &path, const TGraphPlot &graph, const GraphV
     if (pixels.width() < 1 || pixels.height() < 1 || dpi < 1)
         return fail(failure, "the picture has no size");
     const PaintTarget target = pictureTarget(pixels, dpi);
+    const auto draw = [&](QPaintDevice &device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return fail(failure, "cannot draw the picture");
+        paintGraph(painter, graph, view, target);
+        return painter.end() || fail(failure, "cannot draw the picture");
+    };
 
     // Drawn into memory first: the generators cannot report a full disk, the file writer can.
     if (kind == TPictureKind::Png || kind == TPictureKind::Bmp) {
@@ -122,10 +129,8 @@ bool saveGraphPicture(const QString &path, const TGraphPlot &graph, const GraphV
             return fail(failure, "There is not enough memory to complete this task.");
         image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
         image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-        {
-            QPainter painter(&image);
-            paintGraph(painter, graph, view, target);
-        }
+        if (!draw(image))
+            return false;
         const QByteArray bytes = imageFileBytes(image, kind, failure);
         return !bytes.isEmpty() && writeWhole(path, bytes, failure);
     }
@@ -138,14 +143,9 @@ bool saveGraphPicture(const QString &path, const TGraphPlot &graph, const GraphV
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
         svg.setResolution(dpi);
         svg.setTitle(graph.Caption);
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return fail(failure, "cannot draw the picture");
-        paintGraph(painter, graph, view, target);
-        painter.end();
-        return writeWhole(path, buffer.data(), failure);
-    }
-    {
+        if (!draw(svg))
+            return false;
+    } else {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(dpi);
         pdf.setTitle(graph.Caption);
@@ -153,11 +153,8 @@ bool saveGraphPicture(const QString &path, const TGraphPlot &graph, const GraphV
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(QPageSize(QSizeF(double(pixels.width()) / dpi, double(pixels.height()) / dpi),
                                   QPageSize::Inch, QString(), QPageSize::ExactMatch));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return fail(failure, "cannot draw the picture");
-        paintGraph(painter, graph, view, target);
-        painter.end();
+        if (!draw(pdf))
+            return false;
     }
     return writeWhole(path, buffer.data(), failure);
 }

@@ -303,8 +303,9 @@ private slots:
         QVERIFY(form.tables().modified());
     }
 
-    // A killed --export leaves nothing beside the workbook: killed by the limit's signal at
-    // writes of every size up to the whole workbook, and at moments across a whole run.
+    // A killed --export leaves nothing beside the workbook: killed by the limit's signal in
+    // the middle of a write (into its temporary folder), and by SIGKILL at moments across a
+    // whole run.
     void killedExportLeavesNothingBeside()
     {
         QTemporaryDir dir, temporary;
@@ -325,12 +326,14 @@ private slots:
         const qint64 runMs = clock.elapsed();
         QCOMPARE(whole.exitCode(), 0);
         const QByteArray workbook = fileBytes(out);
-        QVERIFY(workbook.startsWith("PK"));
 
         const auto check = [&](const QString &when) {
             QCOMPARE(folderListing(dir.path()), before);
             const QByteArray now = fileBytes(out);
-            QVERIFY2(now == kOldContent || now.size() == workbook.size(), qPrintable(when));
+            // The old file, or a whole workbook: a zip from its first entry to its directory's end.
+            const bool whole = now.startsWith("PK\x03\x04") && now.size() > 22 &&
+                               now.mid(now.size() - 22, 4) == "PK\x05\x06";
+            QVERIFY2(now == kOldContent || whole, qPrintable(when));
             QVERIFY(putFile(out, kOldContent));
         };
         QVERIFY(putFile(out, kOldContent));

@@ -46,6 +46,7 @@
 #include "Title.h"
 #include "cPileProperties.h"
 #include "core/displayname.h"
+#include "core/filewriter.h"
 #include "core/helpfiles.h"
 #include "core/liveanalysis.h"
 #include "core/runnotes.h"
@@ -1043,14 +1044,11 @@ void TMainForm::CompRunClick()
     QDir::setCurrent(QFileInfo(project).absolutePath());
     const QString handOff = QDir::current().filePath("names.dat");
     {
-        QFile names(handOff);
         QByteArray text = QByteArray(kProgramVersion) + "\r\n";
         for (const char *extension : {"", ".tno", ".tnp", ".tnr"})
             text += QFile::encodeName(*extension ? withExtension(extension) : project) + "\r\n";
-        if (!names.open(QIODevice::WriteOnly | QIODevice::Truncate) || names.write(text) != text.size()) {
-            showMessage(this, QString("The file \"%1\" could not be written:\r%2").arg(handOff, names.errorString()));
-            names.close();
-            QFile::remove(handOff);
+        if (const TWriteResult written = writeFileWhole(handOff, text); !written.ok()) {
+            showMessage(this, QString("The file \"%1\" could not be written:\r%2").arg(handOff, written.reason));
             return;
         }
     }

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QImageWriter>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
@@ -17,7 +16,6 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,6 +25,7 @@
 #include "ChangeLineNames.h"
 #include "DataEdit.h"
 #include "Messages.h"
+#include "core/filewriter.h"
 #include "core/plotcommand.h"
 
 namespace {
@@ -929,16 +928,11 @@ bool TPlotForm::writePicture(const QString &fileName, QImage bitmap, QSize size,
     const int perMetre = int(std::lround(resolution / 0.0254));
     out.setDotsPerMeterX(perMetre);
     out.setDotsPerMeterY(perMetre);
-    // Through a temporary file, so that a failed write leaves no broken picture behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    QImageWriter writer(&file, kind == TPictureKind::Png ? "png" : "bmp");
-    if (!writer.write(out))
-        return failed(writer.errorString());
-    if (!file.commit())
-        return failed(file.errorString());
-    return true;
+    const QByteArray bytes = imageFileBytes(out, kind, &why);
+    if (bytes.isEmpty())
+        return failed(QString::fromStdString(why));
+    const TWriteResult written = writeFileWhole(fileName, bytes);
+    return written.ok() || failed(written.reason);
 }
 
 void TPlotForm::SaveToDisk1Click()

@@ -7,6 +7,7 @@
 
 #include "projectdata.h"
 #include "resultgraphs.h"
+#include "tzcurves.h"
 
 QString plotFilePath(const QString &projectPath)
 {
@@ -19,7 +20,9 @@ std::string oneLine(const std::string &message)
     std::string out;
     for (size_t i = 0; i < message.size(); ++i) {
         if (message[i] == '\r' || message[i] == '\n') {
-            if (!out.empty() && out.back() != ' ')
+            if (!out.empty() && out.back() == ':')
+                out += ' ';
+            else if (!out.empty() && out.back() != ' ')
                 out += ": ";
             while (i + 1 < message.size() && (message[i + 1] == '\r' || message[i + 1] == '\n'))
                 ++i;
@@ -46,6 +49,11 @@ bool loadProjectResults(const QString &projectPath, TProgramData &project, TResu
     if (!QFileInfo::exists(plotPath)) {
         err << "tarnel2012: " << projectPath.toStdString() << " has no results (" << plotPath.toStdString()
             << " does not exist): run the analysis first\n";
+        return false;
+    }
+    if (!resultsOfProjectAsSaved(projectPath)) {
+        err << "tarnel2012: the results " << plotPath.toStdString() << " are older than the project "
+            << projectPath.toStdString() << ": run the analysis again\n";
         return false;
     }
     std::string failure;

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "filewriter.h"
 #include "runnotes.h"
 
 namespace {
@@ -121,15 +121,10 @@ quint64 TLiveAnalysis::request(const std::string &projectText, const QString &ba
     if (name.isEmpty() || name.startsWith('.'))
         name = "project";
     const QString project = QDir(folder).filePath(name + ".tnd");
-    QFile file(project);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(projectText.data(), qint64(projectText.size())) != qint64(projectText.size()) || !file.flush()) {
-        const QString why = file.errorString();
-        file.close();
+    if (const TWriteResult written = writeFileWhole(project, projectText); !written.ok()) {
         removeRunFolder(folder);
-        return notStarted("cannot write " + project + " (" + why + ")");
+        return notStarted("cannot write " + project + " (" + written.reason + ")");
     }
-    file.close();
 
     auto *process = new QProcess(this);
     process->setProgram(m_enginePath);

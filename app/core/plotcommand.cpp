@@ -1,5 +1,6 @@
 #include "plotcommand.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -7,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <charconv>
@@ -16,6 +16,7 @@
 
 #include "WordRead.h"
 #include "commandinput.h"
+#include "filewriter.h"
 #include "projectdata.h"
 #include "resultgraphs.h"
 #include "tzcurves.h"
@@ -44,11 +45,10 @@ bool fail(std::string *failure, const QString &why)
     return false;
 }
 
-bool commit(QSaveFile &file, std::string *failure)
+bool writeWhole(const QString &path, const QByteArray &bytes, std::string *failure)
 {
-    if (!file.commit())
-        return fail(failure, file.errorString());
-    return true;
+    const TWriteResult written = writeFileWhole(path, bytes);
+    return written.ok() || fail(failure, written.reason);
 }
 
 // Page and picture geometry of a size in pixels at dpi.
@@ -93,6 +93,18 @@ TPictureKind pictureKind(const QString &path)
     return TPictureKind::None;
 }
 
+QByteArray imageFileBytes(const QImage &image, TPictureKind kind, std::string *failure)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, kind == TPictureKind::Png ? "png" : "bmp");
+    if (!writer.write(image)) {
+        fail(failure, writer.errorString());
+        return {};
+    }
+    return buffer.data();
+}
+
 bool saveGraphPicture(const QString &path, const TGraphPlot &graph, const GraphView &view, QSize pixels, int dpi,
                       std::string *failure)
 {
@@ -101,53 +113,50 @@ bool saveGraphPicture(const QString &path, const TGraphPlot &graph, const GraphV
         return fail(failure, "a picture must end in .png, .bmp, .svg or .pdf");
     if (pixels.width() < 1 || pixels.height() < 1 || dpi < 1)
         return fail(failure, "the picture has no size");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(failure, file.errorString());
     const PaintTarget target = pictureTarget(pixels, dpi);
+    const auto draw = [&](QPaintDevice &device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return fail(failure, "cannot draw the picture");
+        paintGraph(painter, graph, view, target);
+        return painter.end() || fail(failure, "cannot draw the picture");
+    };
 
+    // Drawn into memory first: the generators cannot report a full disk, the file writer can.
     if (kind == TPictureKind::Png || kind == TPictureKind::Bmp) {
         QImage image(pixels, QImage::Format_RGB32);
         if (image.isNull())
             return fail(failure, "There is not enough memory to complete this task.");
         image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
         image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-        {
-            QPainter painter(&image);
-            paintGraph(painter, graph, view, target);
-        }
-        QImageWriter writer(&file, kind == TPictureKind::Png ? "png" : "bmp");
-        if (!writer.write(image))
-            return fail(failure, writer.errorString());
-        return commit(file, failure);
+        if (!draw(image))
+            return false;
+        const QByteArray bytes = imageFileBytes(image, kind, failure);
+        return !bytes.isEmpty() && writeWhole(path, bytes, failure);
     }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     if (kind == TPictureKind::Svg) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(pixels);
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
         svg.setResolution(dpi);
         svg.setTitle(graph.Caption);
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return fail(failure, "cannot draw the picture");
-        paintGraph(painter, graph, view, target);
-        painter.end();
-        return commit(file, failure);
+        if (!draw(svg))
+            return false;
+    } else {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(dpi);
+        pdf.setTitle(graph.Caption);
+        pdf.setCreator("TARNEL");
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(double(pixels.width()) / dpi, double(pixels.height()) / dpi),
+                                  QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        if (!draw(pdf))
+            return false;
     }
-    QPdfWriter pdf(&file);
-    pdf.setResolution(dpi);
-    pdf.setTitle(graph.Caption);
-    pdf.setCreator("TARNEL");
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(double(pixels.width()) / dpi, double(pixels.height()) / dpi), QPageSize::Inch,
-                              QString(), QPageSize::ExactMatch));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return fail(failure, "cannot draw the picture");
-    paintGraph(painter, graph, view, target);
-    painter.end();
-    return commit(file, failure);
+    return writeWhole(path, buffer.data(), failure);
 }
 
 QString graphCsv(const TGraphPlot &graph)
@@ -176,13 +185,7 @@ QString graphCsv(const TGraphPlot &graph)
 
 bool writeGraphCsv(const QString &path, const TGraphPlot &graph, std::string *failure)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(failure, file.errorString());
-    const QByteArray text = graphCsv(graph).toUtf8();
-    if (file.write(text) != text.size())
-        return fail(failure, file.errorString());
-    return commit(file, failure);
+    return writeWhole(path, graphCsv(graph).toUtf8(), failure);
 }
 
 int runPlotCommand(const QStringList &arguments, std::ostream &err)

@@ -1,12 +1,12 @@
 #include "projectdata.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 
 #include "WordRead.h"
+#include "filewriter.h"
 #include "numformat.h"
 #include "units.h"
 
@@ -247,19 +247,10 @@ std::string TProgramData::WriteText()
 void TProgramData::SaveToFile()
 {
     const std::string text = WriteText();
-    QSaveFile file(FileName);
-    const auto failure = [&](const QString &reason) {
-        return ESaveError(QString("The project could not be saved to \"%1\":\r%2").arg(FileName, reason).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(file.errorString());
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw failure(reason);
-    }
-    if (!file.commit())
-        throw failure(file.errorString());
+    const TWriteResult written = writeFileWhole(FileName, text);
+    if (!written.ok())
+        throw ESaveError(
+            QString("The project could not be saved to \"%1\":\r%2").arg(FileName, written.reason).toStdString());
     CurrentLayout = 1;
     m_tables.clearModified();
 }

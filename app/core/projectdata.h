@@ -80,9 +80,9 @@ public:
     /// The same over file text already in memory (FileName is left as it is).
     void LoadFromText(std::string_view text, bool currentLayout);
 
-    /// Writes the project to FileName through a temporary file in the same folder that then
-    /// replaces the old file, so a failure leaves the old file whole. Raises ESaveError with
-    /// the reason; on success the project is in the current layout and not modified.
+    /// Writes the project to FileName, whole or not at all (writeFileWhole): a failure leaves
+    /// the old file whole and raises ESaveError with the system's reason; on success the
+    /// project is in the current layout and not modified.
     void SaveToFile();
     /// The file text as SaveToFile writes it. Applies the design-mode rule first: design depth
     /// above 0 means IDESIGN 2 and the design load becomes 0, otherwise IDESIGN 1 and the

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "WordRead.h"
+#include "commandinput.h"
 #include "projectdata.h"
 
 namespace {
@@ -34,7 +35,7 @@ int resaveProject(const QString &inPath, const QString &outPath, bool oldLayout,
     try {
         project.SaveToFile();
     } catch (const std::exception &error) {
-        err << forConsole(error.what()) << '\n';
+        err << oneLine(error.what()) << '\n';
         return 1;
     }
     return 0;

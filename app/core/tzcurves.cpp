@@ -348,6 +348,13 @@ QString tzDataPathBeside(const QString &projectPath)
     return QFileInfo(projectPath).dir().filePath("TZDATA.DAT");
 }
 
+bool resultsOfProjectAsSaved(const QString &projectPath)
+{
+    const QFileInfo project(projectPath);
+    const QString plot = project.dir().filePath(project.completeBaseName() + ".tnp");
+    return project.exists() && QFileInfo::exists(plot) && modified(plot) >= modified(projectPath);
+}
+
 bool tzDataOfLastRun(const QString &projectPath, std::string *why)
 {
     auto refuse = [&](const std::string &text) {
@@ -362,9 +369,9 @@ bool tzDataOfLastRun(const QString &projectPath, std::string *why)
         return refuse("The project has no results: run the analysis.");
     if (!QFileInfo::exists(tz))
         return refuse("The last run wrote no t-z curves (the tip is in rock, or the t-z analysis stopped early).");
-    const qint64 tProject = modified(projectPath), tPlot = modified(plot), tTz = modified(tz);
-    if (tPlot < tProject)
+    if (!resultsOfProjectAsSaved(projectPath))
         return refuse("The results are older than the project: run the analysis again.");
+    const qint64 tProject = modified(projectPath), tPlot = modified(plot), tTz = modified(tz);
     if (tTz < tProject || tTz > tPlot + kTzDataSlackMs)
         return refuse("TZDATA.DAT in the project's folder was written by another run: run the analysis again.");
     return true;

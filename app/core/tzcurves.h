@@ -84,6 +84,12 @@ public:
 /// The "TZDATA.DAT" of the folder of projectPath.
 QString tzDataPathBeside(const QString &projectPath);
 
+/// Whether the plot data file beside projectPath holds the results of the project as saved:
+/// it exists and is not older than the project file. A project saved after its last run may
+/// differ from what was analysed, so its results are refused until it is run again: the one
+/// rule of --plot, --export and the t-z curves.
+bool resultsOfProjectAsSaved(const QString &projectPath);
+
 /// Time allowed between the plot data file and a TZDATA.DAT written after it in one run:
 /// file systems that keep modification times to 2 s (FAT on a memory stick).
 inline constexpr qint64 kTzDataSlackMs = 2000;

@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "filewriter.h"
 #include "numformat.h"
 
 namespace {
@@ -85,6 +89,54 @@ QByteArray withLegendShape(QByteArray xml, const QByteArray &shape)
     return xml;
 }
 
+// The writing library prints its failures on standard error; the caller reports one line
+// with the reason instead, so its lines go nowhere while it works.
+class TQuietStderr {
+public:
+    TQuietStderr()
+    {
+        std::fflush(stderr);
+        m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~TQuietStderr()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    TQuietStderr(const TQuietStderr &) = delete;
+    TQuietStderr &operator=(const TQuietStderr &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The system's reason where the library failed on a file, else the library's own text.
+QString closeFailure(lxw_error error, int code)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (code != 0)
+            return systemReason(code);
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
 struct ZipEntry {
     QByteArray name;
     QByteArray data;
@@ -117,24 +169,39 @@ std::vector<ZipEntry> readZip(const QString &path)
     return entries;
 }
 
+bool wellFormed(const ZipEntry &entry)
+{
+    if (!entry.name.endsWith(".xml") && !entry.name.endsWith(".rels"))
+        return true;
+    QXmlStreamReader xml(entry.data);
+    while (!xml.atEnd())
+        xml.readNext();
+    return !xml.hasError();
+}
+
 void writeZip(const QString &path, const std::vector<ZipEntry> &entries)
 {
+    errno = 0;
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip)
-        throw EWorkbookError(std::strerror(errno));
-    bool ok = true;
+        throw EWorkbookError(systemReason(errno ? errno : EIO).toStdString());
+    int code = 0; // the first failure's errno
     for (const ZipEntry &entry : entries) {
         zip_fileinfo info{};
         info.tmz_date = {0, 0, 0, 1, 0, 1980};
-        ok = zipOpenNewFileInZip64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
-             zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) == ZIP_OK &&
-             zipCloseFileInZip(zip) == ZIP_OK;
-        if (!ok)
+        const bool ok = zipOpenNewFileInZip64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                              Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+                        zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) == ZIP_OK &&
+                        zipCloseFileInZip(zip) == ZIP_OK;
+        if (!ok) {
+            code = errno ? errno : EIO;
             break;
+        }
     }
-    if (zipClose(zip, nullptr) != ZIP_OK || !ok)
-        throw EWorkbookError("the disk could not take the workbook");
+    if (zipClose(zip, nullptr) != ZIP_OK && code == 0)
+        code = errno ? errno : EIO;
+    if (code != 0)
+        throw EWorkbookError(systemReason(code).toStdString());
 }
 
 lxw_format *cellFormat(lxw_workbook *book, std::map<int, lxw_format *> &cache, const TWorkbookCell &cell)
@@ -440,23 +507,27 @@ void TWorkbook::SetUserControl(bool userControl) { record("Application.UserContr
 
 void TWorkbook::SaveAs(const QString &path) const
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    const QString written = folder + "/." + target.fileName() + ".part";
-    const QString patched = folder + "/." + target.fileName() + ".new";
     const auto fail = [&](const QString &reason) {
-        QFile::remove(written);
-        QFile::remove(patched);
         throw EWorkbookError(QString("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
     };
-    {
-        QFile probe(written);
-        if (!probe.open(QIODevice::WriteOnly))
-            fail(probe.errorString());
-    }
+    // Built in a private folder of the temporary area and only then copied beside the
+    // target, so that a killed program leaves nothing there.
+    QTemporaryDir work(QDir(QDir::tempPath()).filePath("tarnel-xlsx-XXXXXX"));
+    if (!work.isValid())
+        fail("no temporary folder: " + work.errorString());
+    const QString written = work.filePath("written.xlsx");
+    const QString patched = work.filePath("patched.xlsx");
+    QByteArray bytes;
     try {
-        writeFile(written);
+        writeFile(written, work.path());
         std::vector<ZipEntry> entries = readZip(written);
+        // The library does not check its writes into the temporary folder: a part cut short
+        // there shows as XML that ends early.
+        for (const ZipEntry &entry : entries)
+            if (!wellFormed(entry))
+                throw EWorkbookError(QString("the part %1 came out cut short in %2")
+                                         .arg(QString::fromUtf8(entry.name), QDir::toNativeSeparators(work.path()))
+                                         .toStdString());
         std::vector<QByteArray> shapes;
         for (int i = 1; i <= Count(); ++i)
             if (Sheet(i).IsChart)
@@ -470,18 +541,21 @@ void TWorkbook::SaveAs(const QString &path) const
         }
         writeZip(patched, entries);
     } catch (const EWorkbookError &error) {
-        fail(QString::fromLocal8Bit(error.what()));
+        fail(QString::fromUtf8(error.what()));
     }
-    QFile::remove(written);
-    std::error_code code;
-    std::filesystem::rename(QFile::encodeName(patched).toStdString(), QFile::encodeName(path).toStdString(), code);
-    if (code)
-        fail(QString::fromLocal8Bit(code.message().c_str()));
+    if (const TWriteResult read = readFileWhole(patched, bytes); !read.ok())
+        fail(read.reason);
+    if (const TWriteResult result = writeFileWhole(path, bytes); !result.ok())
+        fail(result.reason);
 }
 
-void TWorkbook::writeFile(const QString &path) const
+void TWorkbook::writeFile(const QString &path, const QString &scratchFolder) const
 {
-    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    TQuietStderr quiet;
+    QByteArray scratch = QFile::encodeName(scratchFolder);
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.data();
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book)
         throw EWorkbookError("the workbook could not be started");
     std::map<int, lxw_format *> formats;
@@ -541,7 +615,9 @@ void TWorkbook::writeFile(const QString &path) const
                                     tip.isEmpty() ? nullptr : tip.constData());
         }
     }
+    errno = 0;
     const lxw_error error = workbook_close(book);
+    const int code = errno;
     if (error != LXW_NO_ERROR)
-        throw EWorkbookError(lxw_strerror(error));
+        throw EWorkbookError(closeFailure(error, code).toStdString());
 }

@@ -144,8 +144,9 @@ public:
     /// `Page_1.Cells(6, 1) = 0.5` or `Sheets.Add(After:=Page_1, Type:=-4109) -> Sheet3`.
     const QStringList &Calls() const { return m_calls; }
 
-    /// Writes the workbook to path through a temporary file beside it, so a failure leaves
-    /// an existing file whole. Throws EWorkbookError with the reason.
+    /// Writes the workbook to path, whole or not at all: built in a private temporary folder,
+    /// then written through writeFileWhole. Throws EWorkbookError, "Cannot write PATH: " and
+    /// the system's reason; the writing library's own messages never reach standard error.
     void SaveAs(const QString &path) const;
 
 private:
@@ -154,7 +155,7 @@ private:
     TWorkbookSeries &series(int index, int series);
     void record(const QString &call);
     QString prefix(int index) const;
-    void writeFile(const QString &path) const;
+    void writeFile(const QString &path, const QString &scratchFolder) const;
 
     std::vector<std::unique_ptr<TWorkbookSheet>> m_sheets; // in order of creation
     std::vector<int> m_order;                              // positions -> m_sheets indices

@@ -579,6 +579,9 @@ private slots:
                                     << "tarnel2012: @dir/bare.tnd has no results (@dir/bare.tnp does not exist)";
         QTest::newRow("broken results") << QStringList{"--export", "@dir/broken.tnd", "@dir/o.xlsx"} << 1
                                         << "tarnel2012: cannot read the results @dir/broken.tnp: ";
+        QTest::newRow("results older than the project")
+            << QStringList{"--export", "@dir/stale.tnd", "@dir/o.xlsx"} << 1
+            << "tarnel2012: the results @dir/stale.tnp are older than the project @dir/stale.tnd: run the analysis again";
         QTest::newRow("unwritable output") << QStringList{"--export", "@dir/job.tnd", "@dir/missing/o.xlsx"} << 1
                                            << "tarnel2012: Cannot write @dir/missing/o.xlsx: ";
     }
@@ -592,6 +595,15 @@ private slots:
         for (const char *name : {"bare.tnd", "broken.tnd", "job.tnd"})
             QVERIFY(QFile::copy(example, dir.filePath(name)));
         QVERIFY(QFile::copy(QFINDTESTDATA("tst_export_data/belled-clay-shale.tnp"), dir.filePath("job.tnp")));
+        // Results of a run, and the project saved again a minute later.
+        QVERIFY(QFile::copy(example, dir.filePath("stale.tnd")));
+        QVERIFY(QFile::copy(dir.filePath("job.tnp"), dir.filePath("stale.tnp")));
+        {
+            QFile stale(dir.filePath("stale.tnd"));
+            QVERIFY(stale.open(QIODevice::ReadWrite));
+            QVERIFY(stale.setFileTime(QFileInfo(dir.filePath("stale.tnp")).lastModified().addSecs(60),
+                                      QFileDevice::FileModificationTime));
+        }
         {
             QFile broken(dir.filePath("broken.tnp"));
             QVERIFY(broken.open(QIODevice::WriteOnly));

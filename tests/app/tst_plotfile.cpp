@@ -622,6 +622,13 @@ private slots:
         QTest::newRow("bad results") << QStringList{"1", "#badresults", "@x.png"} << 1
                                      << "cannot read the results";
         QTest::newRow("missing project") << QStringList{"1", "#missing", "@x.png"} << 1 << "cannot read the project";
+        // One rule for every graph: results older than the project are not its results.
+        QTest::newRow("capacity of results older than the project")
+            << QStringList{"3", "#stale", "@x.png"} << 1 << "are older than the project";
+        QTest::newRow("data of results older than the project")
+            << QStringList{"9", "#stale", "@x.csv"} << 1 << "are older than the project";
+        QTest::newRow("t-z curves of results older than the project")
+            << QStringList{"13", "#stale", "@x.png"} << 1 << "are older than the project";
         QTest::newRow("too few words") << QStringList{"1", "@stiff-clay"} << 2 << "usage: tarnel2012 --plot N";
         QTest::newRow("graph not a number") << QStringList{"one", "@stiff-clay", "@x.png"} << 2 << "usage:";
         QTest::newRow("bad size") << QStringList{"1", "@stiff-clay", "@x.png", "--size", "6by4"} << 2 << "--size 6by4";
@@ -639,9 +646,22 @@ private slots:
         QVERIFY(QFile::copy(examplePath("stiff-clay"), noResults));
         QVERIFY(QFile::copy(examplePath("stiff-clay"), badResults));
         writeText(scratch("badresults.tnp"), "3 50 3\n1 2\n");
+        // The analysed project saved again an hour after its run.
+        for (const char *extension : {".tnd", ".tnp"}) {
+            QFile::remove(scratch(QString("stale") + extension));
+            QVERIFY(QFile::copy(runDir() + "/stiff-clay" + extension, scratch(QString("stale") + extension)));
+        }
+        QFile::remove(scratch("TZDATA.DAT"));
+        QVERIFY(QFile::copy(runDir() + "/TZDATA.DAT", scratch("TZDATA.DAT")));
+        {
+            QFile stale(scratch("stale.tnd"));
+            QVERIFY(stale.open(QIODevice::ReadWrite));
+            QVERIFY(stale.setFileTime(QFileInfo(scratch("stale.tnp")).lastModified().addSecs(3600),
+                                      QFileDevice::FileModificationTime));
+        }
         for (QString &a : arguments) {
             if (a.startsWith('@'))
-                a = a.endsWith(".png") || a.endsWith(".gif") ? scratch(a.mid(1)) : examplePath(a.mid(1));
+                a = a.contains('.') ? scratch(a.mid(1)) : examplePath(a.mid(1));
             else if (a.startsWith('#'))
                 a = scratch(a.mid(1) + ".tnd");
         }
@@ -652,6 +672,7 @@ private slots:
         QCOMPARE(text.count('\n'), 1); // one line
         QVERIFY(!text.contains('\r'));
         QVERIFY(!QFileInfo::exists(scratch("x.png")));
+        QVERIFY(!QFileInfo::exists(scratch("x.csv")));
         QCOMPARE(runPlotCommand({"--resave"}, err), -1);
     }
 };

@@ -16,6 +16,7 @@
 #include "PltData.h"
 #include "SaveAttb.h"
 #include "core/graphscale.h"
+#include "file_limit.h"
 #include "plot_frame.h"
 
 namespace {
@@ -540,6 +541,36 @@ private slots:
         QCOMPARE(m_plots->ask.messages.size(), 1);
         QVERIFY2(m_plots->ask.messages.first().startsWith(message), qPrintable(m_plots->ask.messages.first()));
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A full disk: the system's reason in the box, the old picture whole, nothing beside it.
+    void fullDiskKeepsTheOldPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("colours");
+        QTest::newRow("png, true colour") << "full.png" << "rbTrueColor";
+        QTest::newRow("bmp, 16 colours") << "full.bmp" << "rb16Colors";
+        QTest::newRow("svg") << "full.svg" << "rb16Colors";
+        QTest::newRow("pdf") << "full.pdf" << "rb16Colors";
+    }
+    void fullDiskKeepsTheOldPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, colours);
+        TGraphPlot g;
+        fillGraph(g);
+        TPlotForm *w = open(g);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(putFile(path, kOldContent));
+        {
+            TFileSizeLimit full;
+            saveAs(w, path, "", "4", "6", "50", qPrintable(colours));
+        }
+        QCOMPARE(m_plots->ask.messages, QStringList{"The picture could not be written to " +
+                                                    QDir::toNativeSeparators(path) + ":\r" + fileTooLarge()});
+        QCOMPARE(fileBytes(path), kOldContent);
+        QCOMPARE(folderListing(dir.path()), QStringList{name});
     }
 
     void cancelledSaveWritesNothing()

@@ -9,8 +9,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +68,20 @@ QMessageBox::StandardButton TAsk::yesNoCancel(QWidget *parent, const QString &te
     return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
 }
 
+int TAsk::choose(QWidget *parent, QMessageBox::Icon icon, const QString &text, const std::vector<TChoice> &buttons,
+                 int defaultButton)
+{
+    QMessageBox box(icon, kApplicationTitle, withLineBreaks(text), QMessageBox::NoButton, parent);
+    std::vector<QPushButton *> added;
+    for (const TChoice &choice : buttons)
+        added.push_back(box.addButton(choice.text, choice.role));
+    if (defaultButton >= 0 && defaultButton < int(added.size()))
+        box.setDefaultButton(added[size_t(defaultButton)]);
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? -1 : int(chosen - added.begin());
+}
+
 QString TAsk::openFileName(QWidget *parent, TFileDialogSpec &spec)
 {
     return runFileDialog(parent, spec, QFileDialog::AcceptOpen);
@@ -115,6 +133,12 @@ bool TAsk::openUrl(const QUrl &url)
 std::unique_ptr<QSettings> TAsk::settings()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Velmora", "TARNEL");
+}
+
+QString TAsk::dataFolder()
+{
+    // Under the organisation and application names that main() gives the program.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 TAsk &ask()

@@ -216,7 +216,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(path, true);
+        project.CreateFromFile(path);
 
         TTzCurveGraphs graphs;
         std::string failure;
@@ -536,7 +536,7 @@ private slots:
         QVERIFY(!first.isEmpty());
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(first, true);
+        project.CreateFromFile(first);
         TTzCurveGraphs graphs;
         QVERIFY(graphs.LoadForProject(first, project));
 
@@ -550,7 +550,7 @@ private slots:
 
         TProjectTables otherTables;
         TProgramData other(otherTables);
-        other.CreateFromFile(second, true);
+        other.CreateFromFile(second);
         QVERIFY(graphs.LoadForProject(second, other, &why));
     }
 
@@ -563,7 +563,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(path, true);
+        project.CreateFromFile(path);
         TResultGraphs graphs;
         TTzCurveGraphs tz;
         const QString plot = dir.filePath("stiff-clay.tnp");

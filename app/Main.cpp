@@ -1011,7 +1011,7 @@ bool TMainForm::OpenFileName(const QString &path, TNamedLayout named, bool recor
     if (m_project.CurrentLayout == 0)
         notes << file.fileName() + " is in the older \"TARNEL 6.0\" layout and was read as such; saving writes the "
                                    "current layout.";
-    else if (named == TNamedLayout::Older)
+    else if (named == TNamedLayout::Older && whole)
         notes << file.fileName() + " is in the current layout and was read as such, not as the \"TARNEL 6.0\" "
                                    "layout chosen in the Open dialog.";
     setCaption();
@@ -1022,10 +1022,11 @@ bool TMainForm::OpenFileName(const QString &path, TNamedLayout named, bool recor
         std::string failure;
         setResultsLoaded(LoadPlotFile(plot, false, &failure));
         if (!m_resultsLoaded)
-            notes << "The results in " + QFileInfo(plot).fileName() + " could not be read (" +
-                         QString::fromStdString(oneLine(failure)) + "): run the analysis again for the graphs.";
+            notes << "The results in " + QFileInfo(plot).fileName() +
+                         " could not be read, so the graphs are not available until the next run: " +
+                         QString::fromStdString(oneLine(failure));
     }
-    setFileNote(notes.join("   "));
+    setFileNote(notes.join("\n"));
     ProjectStored();
     if (recordRecent && whole)
         UpdatePrevFile(path);
@@ -1108,9 +1109,9 @@ bool TMainForm::ReplaceUnreadFile(bool *saveAs)
 {
     const QString name = QFileInfo(m_unreadFile).fileName();
     const QString text = "The file " + name + " could not be read completely when it was opened:\r" + m_unreadMessage +
-                         "\r\rSaving over it replaces what could not be read with the values shown now.\r"
-                         "Save As... saves the project under another name and leaves " + name + " as it is.\r"
-                         "Replace saves over " + name + " and keeps the original beside it as " +
+                         "\r\rSaving over it would lose what could not be read.\r"
+                         "Save As... saves the project under another name; " + name + " stays as it is.\r"
+                         "Replace saves over " + name + " and keeps the original as " +
                          QFileInfo(backupPath(m_unreadFile)).fileName() + ".";
     const int answer = ask().choose(this, QMessageBox::Warning, text,
                                     {{"Save As...", QMessageBox::AcceptRole},
@@ -1331,9 +1332,9 @@ void TMainForm::CompLiveClick(bool on)
 void TMainForm::ProjectStored()
 {
     // An unchanged project has no recovery copy; a changed one gets it a little later.
-    if (!m_tables.modified())
+    if (!m_closing && !m_tables.modified())
         WriteRecoveryCopy();
-    else if (!m_recoveryTimer->isActive())
+    else if (!m_closing && !m_recoveryTimer->isActive())
         m_recoveryTimer->start();
     if (!CompLive->isChecked())
         return;

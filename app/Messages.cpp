@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -72,9 +73,20 @@ int TAsk::choose(QWidget *parent, QMessageBox::Icon icon, const QString &text, c
                  int defaultButton)
 {
     QMessageBox box(icon, kApplicationTitle, withLineBreaks(text), QMessageBox::NoButton, parent);
+    // Dressed as the standard buttons of the other boxes: an access key, and their icon.
+    const std::pair<const char *, QStyle::StandardPixmap> icons[] = {{"Yes", QStyle::SP_DialogYesButton},
+                                                                      {"No", QStyle::SP_DialogNoButton},
+                                                                      {"Cancel", QStyle::SP_DialogCancelButton},
+                                                                      {"Save As...", QStyle::SP_DialogSaveButton}};
+    const bool withIcons = box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box);
     std::vector<QPushButton *> added;
-    for (const TChoice &choice : buttons)
-        added.push_back(box.addButton(choice.text, choice.role));
+    for (const TChoice &choice : buttons) {
+        QPushButton *button = box.addButton("&" + choice.text, choice.role);
+        for (const auto &[caption, pixmap] : icons)
+            if (withIcons && choice.text == caption)
+                button->setIcon(box.style()->standardIcon(pixmap, nullptr, button));
+        added.push_back(button);
+    }
     if (defaultButton >= 0 && defaultButton < int(added.size()))
         box.setDefaultButton(added[size_t(defaultButton)]);
     box.exec();

@@ -75,6 +75,16 @@ QString withTypo(const QTemporaryDir &dir, const QString &name)
     return path;
 }
 
+// The file with the typo, opened in a window.
+struct TOpenedTypo {
+    TScriptedAsk ask;
+    QTemporaryDir dir;
+    QString path = withTypo(dir, "job.tnd");
+    QByteArray original = readAll(path);
+    TMainForm form;
+    bool opened = (form.show(), form.OpenFileName(path));
+};
+
 const QString kTypoMessage = "Error on Line 12 Item 4\rA floating point number was expected but not found.";
 
 // Three sand layers in the older "TARNEL 6.0" layout: no IMETHOD on line 3, no LRFD factors.
@@ -317,77 +327,67 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(QString, savedTo);
         QFETCH(bool, backup);
-        TScriptedAsk ask;
-        QTemporaryDir dir;
-        const QString path = withTypo(dir, "job.tnd");
-        const QByteArray original = readAll(path);
-        TMainForm form;
-        form.show();
-        QVERIFY(form.OpenFileName(path));
-        QCOMPARE(ask.messages, QStringList{kTypoMessage});
-        QCOMPARE(form.recentCount(), 0);
-        QCOMPARE(form.project().layers().nested(colLayerData, 1).floatValue(1, 0), 1800.0); // read before the typo
+        TOpenedTypo t;
+        QVERIFY(t.opened);
+        QCOMPARE(t.ask.messages, QStringList{kTypoMessage});
+        QCOMPARE(t.form.recentCount(), 0);
+        QCOMPARE(t.form.project().layers().nested(colLayerData, 1).floatValue(1, 0), 1800.0); // read before the typo
 
         if (!answer.isEmpty())
-            ask.choices = {answer};
+            t.ask.choices = {answer};
         if (!saveAsPath.isEmpty() || answer == "Save As...")
-            ask.paths = {saveAsPath.isEmpty() ? QString() : dir.filePath(saveAsPath)};
-        QCOMPARE(form.FileSave(), saved);
-        QCOMPARE(ask.questions.size(), 1);
-        QVERIFY2(ask.questions[0].startsWith("The file job.tnd could not be read completely when it was opened:\r" +
+            t.ask.paths = {saveAsPath.isEmpty() ? QString() : t.dir.filePath(saveAsPath)};
+        QCOMPARE(t.form.FileSave(), saved);
+        QCOMPARE(t.ask.questions.size(), 1);
+        QVERIFY2(t.ask.questions[0].startsWith("The file job.tnd could not be read completely when it was opened:\r" +
                                              kTypoMessage + "\r\r"),
-                 qPrintable(ask.questions[0]));
-        QVERIFY(ask.questions[0].endsWith("Replace saves over job.tnd and keeps the original beside it as job.tnd.bak."));
-        QCOMPARE(ask.choiceButtons, QStringList{"Save As...|Replace|Cancel"});
-        QCOMPARE(ask.defaultChoices, QStringList{"Save As..."});
-        QCOMPARE(QFileInfo(form.projectFileName()).fileName(), savedTo);
-        QCOMPARE(readAll(path) == original, savedTo != "job.tnd" || !saved);
-        QCOMPARE(QFile::exists(dir.filePath("job.tnd.bak")), backup);
+                 qPrintable(t.ask.questions[0]));
+        QVERIFY(t.ask.questions[0].endsWith("Replace saves over job.tnd and keeps the original as job.tnd.bak."));
+        QCOMPARE(t.ask.choiceButtons, QStringList{"Save As...|Replace|Cancel"});
+        QCOMPARE(t.ask.defaultChoices, QStringList{"Save As..."});
+        QCOMPARE(QFileInfo(t.form.projectFileName()).fileName(), savedTo);
+        QCOMPARE(readAll(t.path) == t.original, savedTo != "job.tnd" || !saved);
+        QCOMPARE(QFile::exists(t.dir.filePath("job.tnd.bak")), backup);
         if (backup) {
-            QCOMPARE(readAll(dir.filePath("job.tnd.bak")), original);
-            QCOMPARE(statusNote(form), QString("The original of job.tnd is kept beside it as job.tnd.bak."));
+            QCOMPARE(readAll(t.dir.filePath("job.tnd.bak")), t.original);
+            QCOMPARE(statusNote(t.form), QString("The original of job.tnd is kept beside it as job.tnd.bak."));
         }
         if (savedTo == "other.tnd")
-            QCOMPARE(form.recentFiles()[0], dir.filePath("other.tnd")); // Save As records it
+            QCOMPARE(t.form.recentFiles()[0], t.dir.filePath("other.tnd")); // Save As records it
         // Saved once, the file is whole again: the next Save asks nothing. Not saved: it asks again.
-        form.FileSave();
-        QCOMPARE(ask.questions.size(), saved ? 1 : 2);
+        t.form.FileSave();
+        QCOMPARE(t.ask.questions.size(), saved ? 1 : 2);
     }
 
     // Run saves first: onto a file read with a fault it asks the same; Cancel runs nothing.
     // "Do you want to save any changes?" with Yes asks it too.
     void runAndSaveQuestionAskBeforeReplacingAFaultyFile()
     {
-        TScriptedAsk ask;
-        QTemporaryDir dir;
-        const QString path = withTypo(dir, "job.tnd");
-        const QByteArray original = readAll(path);
-        TMainForm form;
-        form.setLibraryPath(TARNEL_BIN_DIR "/Tarnel2012_DLL.so");
-        form.show();
-        QVERIFY(form.OpenFileName(path));
-        ask.choices = {"Cancel"};
-        item(form, "CompRun")->trigger();
-        QCOMPARE(ask.questions.size(), 1);
-        QVERIFY(ask.questions[0].startsWith("The file job.tnd could not be read completely"));
-        QCOMPARE(readAll(path), original);
-        QVERIFY(!QFile::exists(dir.filePath("job.tnp")));
-        QVERIFY(!QFile::exists(dir.filePath("names.dat")));
+        TOpenedTypo t;
+        QVERIFY(t.opened);
+        t.form.setLibraryPath(TARNEL_BIN_DIR "/Tarnel2012_DLL.so");
+        t.ask.choices = {"Cancel"};
+        item(t.form, "CompRun")->trigger();
+        QCOMPARE(t.ask.questions.size(), 1);
+        QVERIFY(t.ask.questions[0].startsWith("The file job.tnd could not be read completely"));
+        QCOMPARE(readAll(t.path), t.original);
+        QVERIFY(!QFile::exists(t.dir.filePath("job.tnp")));
+        QVERIFY(!QFile::exists(t.dir.filePath("names.dat")));
 
-        form.tables().FormsModified = true;
-        ask.answers = {QMessageBox::Yes};
-        ask.choices = {"Cancel"};
-        item(form, "FileNew")->trigger();
-        QCOMPARE(ask.questions.mid(1), (QStringList{"Do you want to save any changes?", ask.questions.value(0)}));
-        QCOMPARE(form.projectFileName(), path); // the save did not happen, so neither did New
-        QCOMPARE(readAll(path), original);
+        t.form.tables().FormsModified = true;
+        t.ask.answers = {QMessageBox::Yes};
+        t.ask.choices = {"Cancel"};
+        item(t.form, "FileNew")->trigger();
+        QCOMPARE(t.ask.questions.mid(1), (QStringList{"Do you want to save any changes?", t.ask.questions.value(0)}));
+        QCOMPARE(t.form.projectFileName(), t.path); // the save did not happen, so neither did New
+        QCOMPARE(readAll(t.path), t.original);
 
         // Replace, then the run goes ahead on the file as now written.
-        ask.choices = {"Replace"};
-        item(form, "CompRun")->trigger();
-        QCOMPARE(readAll(dir.filePath("job.tnd.bak")), original);
-        QVERIFY2(QFile::exists(dir.filePath("job.tno")), qPrintable(ask.messages.join('|')));
-        QCOMPARE(ask.questions.size(), 4);
+        t.ask.choices = {"Replace"};
+        item(t.form, "CompRun")->trigger();
+        QCOMPARE(readAll(t.dir.filePath("job.tnd.bak")), t.original);
+        QVERIFY2(QFile::exists(t.dir.filePath("job.tno")), qPrintable(t.ask.messages.join('|')));
+        QCOMPARE(t.ask.questions.size(), 4);
     }
 
     // A dropped file that is no project at all: kept as read, and not replaced by a project
@@ -416,32 +416,27 @@ private slots:
     // already, and the original is kept all the same. A .bak that cannot be made stops it.
     void saveAsOverAFaultyFileKeepsTheOriginal()
     {
-        TScriptedAsk ask;
-        QTemporaryDir dir;
-        const QString path = withTypo(dir, "job.tnd");
-        const QByteArray original = readAll(path);
-        TMainForm form;
-        form.show();
-        QVERIFY(form.OpenFileName(path));
-        QVERIFY(QDir(dir.path()).mkdir("job.tnd.bak")); // a folder where the copy would go
-        ask.paths = {path};
-        QVERIFY(!form.FileSaveAs());
-        QCOMPARE(ask.messages.size(), 2);
-        QVERIFY2(ask.messages[1].startsWith("job.tnd was not replaced: its original could not be kept as job.tnd.bak.\r"),
-                 qPrintable(ask.messages[1]));
-        QVERIFY(ask.messages[1].size() > 80); // the system's reason follows
-        QCOMPARE(readAll(path), original);
-        ask.choices = {"Replace"};
-        QVERIFY(!form.FileSave());
-        QCOMPARE(ask.messages.size(), 3);
-        QCOMPARE(readAll(path), original);
+        TOpenedTypo t;
+        QVERIFY(t.opened);
+        QVERIFY(QDir(t.dir.path()).mkdir("job.tnd.bak")); // a folder where the copy would go
+        t.ask.paths = {t.path};
+        QVERIFY(!t.form.FileSaveAs());
+        QCOMPARE(t.ask.messages.size(), 2);
+        QVERIFY2(t.ask.messages[1].startsWith("job.tnd was not replaced: its original could not be kept as job.tnd.bak.\r"),
+                 qPrintable(t.ask.messages[1]));
+        QVERIFY(t.ask.messages[1].size() > 80); // the system's reason follows
+        QCOMPARE(readAll(t.path), t.original);
+        t.ask.choices = {"Replace"};
+        QVERIFY(!t.form.FileSave());
+        QCOMPARE(t.ask.messages.size(), 3);
+        QCOMPARE(readAll(t.path), t.original);
 
-        QVERIFY(QDir(dir.path()).rmdir("job.tnd.bak"));
-        ask.paths = {path};
-        QVERIFY(form.FileSaveAs());
-        QCOMPARE(ask.questions.size(), 1); // only the Replace question above
-        QCOMPARE(readAll(dir.filePath("job.tnd.bak")), original);
-        QCOMPARE(form.recentFiles()[0], path);
+        QVERIFY(QDir(t.dir.path()).rmdir("job.tnd.bak"));
+        t.ask.paths = {t.path};
+        QVERIFY(t.form.FileSaveAs());
+        QCOMPARE(t.ask.questions.size(), 1); // only the Replace question above
+        QCOMPARE(readAll(t.dir.filePath("job.tnd.bak")), t.original);
+        QCOMPARE(t.form.recentFiles()[0], t.path);
     }
 
     void saveAsRecordsTheNewProject()
@@ -513,25 +508,6 @@ private slots:
         QCOMPARE(statusNote(form), QString());
     }
 
-    // The filter still names a layout: a current file opened under "TARNEL 6.0" is read as
-    // what it is, and the status bar says so.
-    void currentFileUnderTheOlderFilter()
-    {
-        TScriptedAsk ask;
-        QTemporaryDir dir;
-        const QString path = copyExample(dir, "stiff-clay.tnd", "job.tnd");
-        TMainForm form;
-        form.show();
-        ask.paths = {path};
-        ask.openFilterIndex = 2;
-        item(form, "FileOpen")->trigger();
-        QCOMPARE(form.project().CurrentLayout, 1);
-        QCOMPARE(form.project().layers().rowCount(), 3);
-        QCOMPARE(form.project().layers().floatValue(colRFSide, 0), 1.0);
-        QCOMPARE(statusNote(form), QString("job.tnd is in the current layout and was read as such, not as the "
-                                           "\"TARNEL 6.0\" layout chosen in the Open dialog."));
-    }
-
     // A plot data file that does not read: one line in the status bar with the reader's
     // reason, no box, and the t-z items go with the other graphs.
     void unreadableResultsAreSaidOnce()
@@ -553,8 +529,8 @@ private slots:
         QVERIFY(form.OpenFileName(path));
         QCOMPARE(ask.messages, QStringList());
         QVERIFY(!form.ResultsLoaded());
-        QCOMPARE(statusNote(form), QString("The results in job.tnp could not be read (This file either invalid or "
-                                           "incomplete.): run the analysis again for the graphs."));
+        QCOMPARE(statusNote(form), QString("The results in job.tnp could not be read, so the graphs are not available "
+                                           "until the next run: This file either invalid or incomplete."));
         QVERIFY(form.tzGraphs().HasCurves()); // TZDATA.DAT is of that run, but its results are lost
         openMenu(form, "Graphics1");
         for (const char *name : {"mSkin", "mAxial", "mTzCurves", "mQwCurve", "ExportExcel"})
@@ -934,7 +910,13 @@ private slots:
         QCOMPARE(ask.dialogs[0].title, QString("Open"));
         QCOMPARE(ask.dialogs[0].filter, QString("TARNEL 2012(*.tnd)|*.tnd|TARNEL 6.0(*.tnd)|*.tnd|All Files(*.*)|*.*"));
         QCOMPARE(ask.dialogs[0].defaultSuffix, QString("tnd"));
-        QCOMPARE(form.project().CurrentLayout, 1); // the file's own layout, whatever the filter
+        // The filter still names a layout, but the file is read as what it is, and the status
+        // bar says so.
+        QCOMPARE(form.project().CurrentLayout, 1);
+        QCOMPARE(form.project().layers().rowCount(), 3);
+        QCOMPARE(form.project().layers().floatValue(colRFSide, 0), 1.0);
+        QCOMPARE(statusNote(form), QString("job.tnd is in the current layout and was read as such, not as the "
+                                           "\"TARNEL 6.0\" layout chosen in the Open dialog."));
         QCOMPARE(dialogFilters(ask.dialogs[0].filter),
                  (QStringList{"TARNEL 2012 (*.tnd)", "TARNEL 6.0 (*.tnd)", "All Files (*)"}));
 

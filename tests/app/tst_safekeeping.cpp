@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -201,6 +203,39 @@ private slots:
         QVERIFY(!store.save("/jobs/pier.tnd", "P\n", QString(), kMonday, &reason));
         QVERIFY2(reason.contains("could not be made"), qPrintable(reason));
         QVERIFY(!store.hasCopy());
+    }
+
+    // The real box: Escape answers with the RejectRole button, and without one it does
+    // nothing, so that a habit cannot throw the recovered changes away; captions get an access key.
+    void questionBoxEscape_data()
+    {
+        QTest::addColumn<QString>("rejectCaption"); // empty: no RejectRole button
+        QTest::addColumn<int>("expected");
+        QTest::newRow("with Cancel") << "Cancel" << 2;
+        QTest::newRow("Yes and No only") << "" << 0;
+    }
+    void questionBoxEscape()
+    {
+        QFETCH(QString, rejectCaption);
+        QFETCH(int, expected);
+        std::vector<TChoice> buttons = {{"Yes", QMessageBox::AcceptRole}, {"No", QMessageBox::DestructiveRole}};
+        if (!rejectCaption.isEmpty())
+            buttons.push_back({rejectCaption, QMessageBox::RejectRole});
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                seen << b->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (box->isVisible()) // Escape left the box standing
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == "&Yes")
+                        b->click();
+        });
+        TAsk real;
+        QCOMPARE(real.choose(nullptr, QMessageBox::Question, "Recover?", buttons, 0), expected);
+        QVERIFY(seen.contains("&Yes") && seen.contains("&No"));
     }
 
     // The program killed while a change waits unsaved: the next start offers the copy, Yes

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -45,11 +47,13 @@
 #include "Table.h"
 #include "Title.h"
 #include "cPileProperties.h"
+#include "core/commandinput.h"
 #include "core/displayname.h"
 #include "core/filewriter.h"
 #include "core/helpfiles.h"
 #include "core/liveanalysis.h"
 #include "core/runnotes.h"
+#include "core/safekeeping.h"
 #include "dynlib.h"
 #include "shaftlength.h"
 
@@ -67,6 +71,8 @@ const char *const kGraphItems[kExportPlotCount] = {"mSkin",   "mTip",     "mTota
                                                    "AxialLoadvsSettlementlowerbound1", "CombinedSettlement1",
                                                    "mTzCurves", "mQwCurve"};
 constexpr const char *kLiveSetting = "Analyse While Editing";
+// A stored change is copied for recovery at most this often.
+constexpr int kRecoveryDelayMs = 3000;
 constexpr int kCombineIndex = 7, kCombineDIndex = 8, kAxialIndex = 9; // menu numbers, from 1
 
 const QString kSandComments =
@@ -127,6 +133,19 @@ double msSinceProcessStart()
 }
 
 
+QString notReplacedMessage(const QString &path, const QString &reason)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name + " was not replaced: its original could not be kept as " + QFileInfo(backupPath(path)).fileName() +
+           ".\r" + reason;
+}
+
+// "14 May 2024, 14:03" in local time.
+QString readableTime(const QDateTime &time)
+{
+    return QLocale::c().toString(time.toLocalTime(), "d MMMM yyyy, HH:mm");
+}
+
 TDataForm *dataFormOf(QMdiSubWindow *window)
 {
     return window ? qobject_cast<TDataForm *>(window->widget()) : nullptr;
@@ -170,6 +189,15 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(
         StatusLive->setToolTip(text);
     });
     connect(m_live, &TLiveAnalysis::finished, this, &TMainForm::LiveAnalysisFinished);
+    StatusFile = new QLabel(this);
+    StatusFile->setObjectName("StatusFile");
+    statusBar()->insertWidget(0, StatusFile);
+    StatusFile->hide();
+    m_recovery = std::make_unique<TRecoveryStore>(QDir(ask().dataFolder()).filePath("recovery"));
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(kRecoveryDelayMs);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &TMainForm::WriteRecoveryCopy);
     CompLive->setChecked(m_liveWanted);
     connect(CompLive, &QAction::toggled, this, &TMainForm::CompLiveClick);
     setCaption();
@@ -901,7 +929,7 @@ void TMainForm::openStartupProject(const QStringList &arguments)
         applyDesignMethod(false);
         return;
     }
-    OpenFileName(QFileInfo(path).absoluteFilePath(), true, false, true);
+    OpenFileName(QFileInfo(path).absoluteFilePath(), TNamedLayout::None, false, true);
 }
 
 bool TMainForm::AskToSave()
@@ -925,6 +953,8 @@ void TMainForm::FileNewClick()
         return;
     if (AskToSave()) {
         m_project.Create();
+        m_unreadFile.clear();
+        setFileNote(QString());
         setCaption();
         m_tzGraphs.Clear();
         ProjectStored();
@@ -939,8 +969,12 @@ void TMainForm::FileOpenClick()
         return;
     TFileDialogSpec spec{"Open", {}, "TARNEL 2012(*.tnd)|*.tnd|TARNEL 6.0(*.tnd)|*.tnd|All Files(*.*)|*.*", "tnd", 1};
     const QString path = ask().openFileName(this, spec);
+    // The filters still choose which files are listed; the file tells its own layout.
+    const TNamedLayout named = spec.filterIndex == 1   ? TNamedLayout::Current
+                               : spec.filterIndex == 2 ? TNamedLayout::Older
+                                                       : TNamedLayout::None;
     if (!path.isEmpty())
-        OpenFileName(QFileInfo(path).absoluteFilePath(), spec.filterIndex != 2);
+        OpenFileName(QFileInfo(path).absoluteFilePath(), named);
 }
 
 void TMainForm::MyFilePopupHandler(int slot)
@@ -952,7 +986,7 @@ void TMainForm::MyFilePopupHandler(int slot)
         OpenFileName(path);
 }
 
-bool TMainForm::OpenFileName(const QString &path, bool currentLayout, bool recordRecent, bool applyDesignMethod)
+bool TMainForm::OpenFileName(const QString &path, TNamedLayout named, bool recordRecent, bool applyDesignMethod)
 {
     // A file that cannot be read at all (gone, a folder, no permission) leaves the project on
     // screen whole instead of replacing it by an empty one. A file that reads but holds a
@@ -962,26 +996,46 @@ bool TMainForm::OpenFileName(const QString &path, bool currentLayout, bool recor
         try {
             TProjectTables scratchTables;
             TProgramData scratch(scratchTables);
-            scratch.CreateFromFile(path, currentLayout);
+            scratch.CreateFromFile(path);
         } catch (const std::exception &error) {
             showMessage(this, QString::fromStdString(error.what()));
             return false;
         }
     }
     QDir::setCurrent(file.absolutePath());
+    QString fault;
     try {
-        m_project.CreateFromFile(path, currentLayout);
+        m_project.CreateFromFile(path);
     } catch (const std::exception &error) {
-        showMessage(this, QString::fromStdString(error.what()));
+        fault = QString::fromStdString(error.what());
+        showMessage(this, fault);
     }
+    const bool whole = fault.isEmpty();
+    // What was not read would be lost by saving over the file: that needs a question first.
+    m_unreadFile = whole ? QString() : file.absoluteFilePath();
+    m_unreadMessage = whole ? QString() : fault;
+    QStringList notes;
+    if (m_project.CurrentLayout == 0)
+        notes << file.fileName() + " is in the older \"TARNEL 6.0\" layout and was read as such; saving writes the "
+                                   "current layout.";
+    else if (named == TNamedLayout::Older && whole)
+        notes << file.fileName() + " is in the current layout and was read as such, not as the \"TARNEL 6.0\" "
+                                   "layout chosen in the Open dialog.";
     setCaption();
     setResultsLoaded(false);
     loadTzCurves();
     const QString plot = withExtension(".tnp");
-    if (QFileInfo::exists(plot))
-        setResultsLoaded(LoadPlotFile(plot, false));
+    if (QFileInfo::exists(plot)) {
+        std::string failure;
+        setResultsLoaded(LoadPlotFile(plot, false, nullptr, &failure));
+        if (!m_resultsLoaded)
+            notes << "The results in " + QFileInfo(plot).fileName() +
+                         " could not be read, so the graphs are not available until the next run: " +
+                         QString::fromStdString(oneLine(failure));
+    }
+    setFileNote(notes.join("\n"));
     ProjectStored();
-    if (recordRecent)
+    if (recordRecent && whole)
         UpdatePrevFile(path);
     if (applyDesignMethod)
         this->applyDesignMethod(false);
@@ -992,8 +1046,14 @@ bool TMainForm::FileSave()
 {
     if (m_project.FileName == kDefaultProjectName)
         return FileSaveAs();
+    if (!m_unreadFile.isEmpty() && QFileInfo(m_project.FileName).absoluteFilePath() == m_unreadFile) {
+        bool saveAs = false;
+        if (!ReplaceUnreadFile(&saveAs))
+            return saveAs && FileSaveAs();
+    }
     try {
         m_project.SaveToFile();
+        ProjectSaved();
         return true;
     } catch (const std::exception &error) {
         showMessage(this, QString::fromStdString(error.what()));
@@ -1009,11 +1069,20 @@ bool TMainForm::FileSaveAs()
     setResultsLoaded(false);
     if (chosen.isEmpty())
         return false;
+    // The dialog has asked about replacing it; the original of a file read with a fault is
+    // kept all the same.
+    QString reason;
+    if (QFileInfo(chosen).absoluteFilePath() == m_unreadFile && !keepBackup(m_unreadFile, &reason)) {
+        showMessage(this, notReplacedMessage(m_unreadFile, reason));
+        return false;
+    }
     const QString previous = m_project.FileName;
     m_project.FileName = QFileInfo(chosen).absoluteFilePath();
     setCaption();
     try {
         m_project.SaveToFile();
+        ProjectSaved();
+        UpdatePrevFile(m_project.FileName);
         return true;
     } catch (const std::exception &error) {
         // Nothing was written there: the project keeps the name it had.
@@ -1022,6 +1091,136 @@ bool TMainForm::FileSaveAs()
         showMessage(this, QString::fromStdString(error.what()));
         return false;
     }
+}
+
+void TMainForm::setFileNote(const QString &text)
+{
+    StatusFile->setText(text);
+    StatusFile->setVisible(!text.isEmpty());
+}
+
+void TMainForm::ProjectSaved()
+{
+    QString note;
+    if (!m_unreadFile.isEmpty() && QFileInfo(m_project.FileName).absoluteFilePath() == m_unreadFile) {
+        note = "The original of " + QFileInfo(m_unreadFile).fileName() + " is kept beside it as " +
+               QFileInfo(backupPath(m_unreadFile)).fileName() + ".";
+        m_unreadFile.clear();
+        m_unreadMessage.clear();
+    }
+    setFileNote(note);
+    WriteRecoveryCopy();
+}
+
+bool TMainForm::ReplaceUnreadFile(bool *saveAs)
+{
+    const QString name = QFileInfo(m_unreadFile).fileName();
+    const QString text = "The file " + name + " could not be read completely when it was opened:\r" + m_unreadMessage +
+                         "\r\rSaving over it would lose what could not be read.\r"
+                         "Save As... saves the project under another name; " + name + " stays as it is.\r"
+                         "Replace saves over " + name + " and keeps the original as " +
+                         QFileInfo(backupPath(m_unreadFile)).fileName() + ".";
+    const int answer = ask().choose(this, QMessageBox::Warning, text,
+                                    {{"Save As...", QMessageBox::AcceptRole},
+                                     {"Replace", QMessageBox::DestructiveRole},
+                                     {"Cancel", QMessageBox::RejectRole}},
+                                    0);
+    *saveAs = answer == 0;
+    if (answer != 1)
+        return false;
+    QString reason;
+    if (!keepBackup(m_unreadFile, &reason)) {
+        showMessage(this, notReplacedMessage(m_unreadFile, reason));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Recovery
+
+void TMainForm::WriteRecoveryCopy()
+{
+    m_recoveryTimer->stop();
+    if (!m_tables.modified()) {
+        m_recovery->remove();
+        return;
+    }
+    TProgramData copy(m_project); // writing applies the design-mode rule to what it writes
+    const bool unread = !m_unreadFile.isEmpty() && QFileInfo(m_project.FileName).absoluteFilePath() == m_unreadFile;
+    QString reason;
+    if (!m_recovery->save(m_project.FileName, copy.WriteText(), unread ? m_unreadMessage : QString(),
+                          QDateTime::currentDateTimeUtc(), &reason))
+        statusBar()->showMessage("No recovery copy could be written in " + m_recovery->folder() + ": " + reason, 10000);
+}
+
+bool TMainForm::recoveryPending() const
+{
+    return m_recoveryTimer->isActive();
+}
+
+QString TMainForm::recoveryFolder() const
+{
+    return m_recovery->folder();
+}
+
+void TMainForm::OfferRecovery()
+{
+    bool restored = false;
+    for (const TRecoveryCopy &copy : m_recovery->leftOver()) {
+        // One project at a time: the others wait for the next start.
+        if (restored) {
+            m_recovery->release(copy);
+            continue;
+        }
+        const QString text = "Recover unsaved changes to " + projectDisplayName(copy.projectPath) + " from " +
+                             readableTime(copy.time) + "?";
+        // No is no escape: closing the box by habit must not throw the changes away.
+        const int answer = ask().choose(this, QMessageBox::Question, text,
+                                        {{"Yes", QMessageBox::AcceptRole}, {"No", QMessageBox::DestructiveRole}}, 0);
+        if (answer == 0 && RestoreRecoveryCopy(copy))
+            restored = true;
+        else if (answer == 1)
+            m_recovery->discard(copy);
+        else
+            m_recovery->release(copy);
+    }
+}
+
+bool TMainForm::RestoreRecoveryCopy(const TRecoveryCopy &copy)
+{
+    QString reason;
+    const std::optional<std::string> text = m_recovery->text(copy, &reason);
+    if (!text) {
+        showMessage(this, "The recovery copy could not be read:\r" + reason);
+        return false;
+    }
+    m_project.FileName = copy.projectPath;
+    try {
+        m_project.LoadFromText(*text);
+    } catch (const std::exception &error) {
+        showMessage(this, QString::fromStdString(error.what()));
+    }
+    if (QFileInfo(copy.projectPath).isAbsolute())
+        QDir::setCurrent(QFileInfo(copy.projectPath).absolutePath());
+    m_unreadFile = copy.unreadFault.isEmpty() ? QString() : copy.projectPath;
+    m_unreadMessage = copy.unreadFault;
+    // The file still holds what was saved last: the recovered changes are still to be saved,
+    // and the results beside the file are not of them.
+    m_tables.FormsModified = true;
+    setCaption();
+    setResultsLoaded(false);
+    m_tzGraphs.Clear();
+    applyDesignMethod(false);
+    setFileNote("Recovered from the copy of " + readableTime(copy.time) + ": save the project to keep the changes.");
+    ProjectStored();
+    // This instance's own copy first; the old one goes only once the changes are safe in it.
+    WriteRecoveryCopy();
+    if (m_recovery->hasCopy())
+        m_recovery->discard(copy);
+    else
+        m_recovery->release(copy);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1109,10 +1308,12 @@ void TMainForm::CompRunClick()
     m_library.reset();
 }
 
-bool TMainForm::LoadPlotFile(const QString &path, bool showErrors, QString *message)
+bool TMainForm::LoadPlotFile(const QString &path, bool showErrors, QString *message, std::string *why)
 {
     std::string failure;
     const bool loaded = m_graphs.LoadPlotFile(path, m_project, &failure);
+    if (why)
+        *why = failure;
     if (!loaded && showErrors) {
         QString text = "An error occured in running the main program.";
         if (!failure.empty())
@@ -1148,6 +1349,11 @@ void TMainForm::CompLiveClick(bool on)
 
 void TMainForm::ProjectStored()
 {
+    // An unchanged project has no recovery copy; a changed one gets it a little later.
+    if (!m_closing && !m_tables.modified())
+        WriteRecoveryCopy();
+    else if (!m_closing && !m_recoveryTimer->isActive())
+        m_recoveryTimer->start();
     if (!CompLive->isChecked())
         return;
     TProgramData copy(m_project);
@@ -1302,6 +1508,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     UpdateRegistry();
+    // Saved, or the changes given up: nothing to recover.
+    m_recoveryTimer->stop();
+    m_recovery->remove();
     m_closing = true;
     discardChildWindows();
     event->accept();
@@ -1322,5 +1531,5 @@ void TMainForm::dropEvent(QDropEvent *event)
         return;
     const QString path = QFileInfo(urls.constFirst().toLocalFile()).absoluteFilePath();
     if (CloseEditing() && AskToSave())
-        OpenFileName(path, true, false, false);
+        OpenFileName(path, TNamedLayout::None, false, false);
 }

@@ -21,10 +21,17 @@ class TDataForm;
 class TDynamicLibrary;
 class TLiveAnalysis;
 class QLabel;
+class QTimer;
+class TRecoveryStore;
 struct TLiveResult;
+struct TRecoveryCopy;
 
 /// The lazily created data windows of the frame, one "created" flag each.
 enum class TFormKind { Title, Options, ShaftProperties, ShaftLength, DesignLoad, WaterTable, SafetyFactor };
+
+/// The layout a way of opening names: the Open dialog's "TARNEL 2012" and "TARNEL 6.0"
+/// filters, or none. The file is read in the layout its line 3 shows whatever is named.
+enum class TNamedLayout { None, Current, Older };
 
 /// The program's frame: a multiple-document window that owns the one project, the layer
 /// table, the editor command and the recent files, opens every other window, runs the
@@ -45,14 +52,19 @@ public:
     /// among the recent files); otherwise a new project is made.
     void openStartupProject(const QStringList &arguments);
 
-    /// Opens a project file as "&Open..." and the recent files do. A file the loader refuses
-    /// is reported and the current project stays as it was; false then.
-    bool OpenFileName(const QString &path, bool currentLayout = true, bool recordRecent = true,
+    /// Opens a project file as "&Open..." and the recent files do, in the layout its line 3
+    /// shows; the status bar says when that is the older layout or not the one named. A file
+    /// that cannot be read at all is reported and the current project stays as it was; false
+    /// then. A file read with a fault opens with what was read and the loader's message, is
+    /// not recorded among the recent files, and is not saved over without a question.
+    bool OpenFileName(const QString &path, TNamedLayout named = TNamedLayout::None, bool recordRecent = true,
                       bool applyDesignMethod = true);
 
     /// The question before a project is dropped; true when the caller may go on.
     bool AskToSave();
     /// Saves in place, or asks for a name for a new project; false when nothing was saved.
+    /// Onto a file that was read with a fault it first asks: Save As..., or Replace, which
+    /// keeps the original beside it as NAME.bak, or Cancel.
     bool FileSave();
     bool FileSaveAs();
     /// Runs the analysis of the current project through the engine library.
@@ -60,8 +72,9 @@ public:
 
     bool ResultsLoaded() const { return m_resultsLoaded; }
     /// Reads a plot data file into the result graphs; showErrors reports a malformed file, in
-    /// *message instead of a box when message is given.
-    bool LoadPlotFile(const QString &path, bool showErrors, QString *message = nullptr);
+    /// *message instead of a box when message is given. The reader's reason in *why.
+    bool LoadPlotFile(const QString &path, bool showErrors, QString *message = nullptr,
+                      std::string *why = nullptr);
     /// Shows the result graph of a Graphics menu item (1 to 12 in menu order, as
     /// TResultGraphs::graph counts them; 13 and 14 the t-z and q-w curves used).
     void ShowGraph(int menuIndex);
@@ -73,6 +86,17 @@ public:
     /// A change was stored into the project: analysed at once while "Analyse While Editing"
     /// is checked (nothing is written beside the project).
     void ProjectStored();
+
+    /// At start: offers, one after the other, the recovery copies of instances that ended
+    /// without a clean close. Yes makes the copy the project (its own file name, modified,
+    /// so that it must be saved) and stops there; No removes the copy.
+    void OfferRecovery();
+    /// Writes or removes the recovery copy now, as the timer started by a stored change does.
+    void WriteRecoveryCopy();
+    /// A stored change waits for the recovery copy's timer.
+    bool recoveryPending() const;
+    /// The folder of the recovery copies.
+    QString recoveryFolder() const;
 
     QString editorCommand() const { return m_editorCommand; }
     void setEditorCommand(const QString &command) { m_editorCommand = command; }
@@ -151,6 +175,15 @@ private:
 
     void setCaption();
     void setResultsLoaded(bool loaded);
+    /// What the status bar says about the project's file as it was opened; empty hides it.
+    void setFileNote(const QString &text);
+    /// The project is saved: its file is whole again and the recovery copy goes.
+    void ProjectSaved();
+    /// The question before a save onto a file read with a fault; true when it may go on (the
+    /// original kept as .bak); *saveAs when the user chose Save As... instead.
+    bool ReplaceUnreadFile(bool *saveAs);
+    /// A recovery copy as the project; false when it could not be read.
+    bool RestoreRecoveryCopy(const TRecoveryCopy &copy);
     /// Columns 5 and 6 (LRFD factors) shown under LRFD only; withComments also sets the
     /// layer table's comment text.
     void applyDesignMethod(bool withComments);
@@ -180,6 +213,11 @@ private:
     bool m_liveWanted = false;  // the setting read at creation
     TLiveAnalysis *m_live = nullptr;
     QLabel *StatusLive = nullptr;
+    QLabel *StatusFile = nullptr;
+    QString m_unreadFile;    // read with a fault: not saved over without a question
+    QString m_unreadMessage; // the loader's message about it
+    std::unique_ptr<TRecoveryStore> m_recovery;
+    QTimer *m_recoveryTimer = nullptr;
     QAction *CompLive = nullptr;
     bool m_firstShown = false;
     bool m_closing = false;

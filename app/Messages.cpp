@@ -10,8 +10,12 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +79,31 @@ QMessageBox::StandardButton TAsk::yesNoCancel(QWidget *parent, const QString &te
     return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
 }
 
+int TAsk::choose(QWidget *parent, QMessageBox::Icon icon, const QString &text, const std::vector<TChoice> &buttons,
+                 int defaultButton)
+{
+    QMessageBox box(icon, kApplicationTitle, withLineBreaks(text), QMessageBox::NoButton, parent);
+    // Dressed as the standard buttons of the other boxes: an access key, and their icon.
+    const std::pair<const char *, QStyle::StandardPixmap> icons[] = {{"Yes", QStyle::SP_DialogYesButton},
+                                                                      {"No", QStyle::SP_DialogNoButton},
+                                                                      {"Cancel", QStyle::SP_DialogCancelButton},
+                                                                      {"Save As...", QStyle::SP_DialogSaveButton}};
+    const bool withIcons = box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box);
+    std::vector<QPushButton *> added;
+    for (const TChoice &choice : buttons) {
+        QPushButton *button = box.addButton("&" + choice.text, choice.role);
+        for (const auto &[caption, pixmap] : icons)
+            if (withIcons && choice.text == caption)
+                button->setIcon(box.style()->standardIcon(pixmap, nullptr, button));
+        added.push_back(button);
+    }
+    if (defaultButton >= 0 && defaultButton < int(added.size()))
+        box.setDefaultButton(added[size_t(defaultButton)]);
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? -1 : int(chosen - added.begin());
+}
+
 QString TAsk::openFileName(QWidget *parent, TFileDialogSpec &spec)
 {
     return runFileDialog(parent, spec, QFileDialog::AcceptOpen);
@@ -126,6 +155,12 @@ bool TAsk::openUrl(const QUrl &url)
 std::unique_ptr<QSettings> TAsk::settings()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Velmora", "TARNEL");
+}
+
+QString TAsk::dataFolder()
+{
+    // Under the organisation and application names that main() gives the program.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 TAsk &ask()

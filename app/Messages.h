@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QFileDialog;
@@ -27,6 +28,13 @@ struct TFileDialogSpec {
     int filterIndex = 1;   // counts from 1; the chosen filter on return
 };
 
+/// A button of a question of the program's own: its caption and its role, which places it
+/// where the desktop places such buttons.
+struct TChoice {
+    QString text;
+    QMessageBox::ButtonRole role;
+};
+
 /// Paints one printed page: the page's painter and its device rectangle.
 using TPaintPage = std::function<void(QPainter &painter, const QRect &page)>;
 
@@ -42,6 +50,11 @@ public:
     virtual bool infoWithAction(QWidget *parent, const QString &text, const QString &action);
     /// Yes, No or Cancel; closing the box counts as Cancel.
     virtual QMessageBox::StandardButton yesNoCancel(QWidget *parent, const QString &text);
+    /// A question with buttons of its own; the index of the one chosen. defaultButton takes
+    /// Enter. Escape and closing the box answer with the button of the RejectRole; without
+    /// one the box stays until a button is chosen. -1 when no button was chosen.
+    virtual int choose(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                       const std::vector<TChoice> &buttons, int defaultButton);
     /// The chosen existing file, empty when cancelled; spec.filterIndex tells the filter used.
     virtual QString openFileName(QWidget *parent, TFileDialogSpec &spec);
     /// The chosen path (overwriting already confirmed), empty when cancelled; spec.filterIndex
@@ -63,6 +76,9 @@ public:
     virtual bool openUrl(const QUrl &url);
     /// The store of the program's settings (organisation "Velmora", application "TARNEL").
     virtual std::unique_ptr<QSettings> settings();
+    /// The user's folder for the program's own data (the application data location of
+    /// organisation "Velmora", application "TARNEL"); the recovery copies live there.
+    virtual QString dataFolder();
 };
 
 /// The seam in force: the one installed last, or the real dialogs.

@@ -35,7 +35,9 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     TMainForm form;
     form.openStartupProject(QCoreApplication::arguments().mid(1));
-    form.createStartupSideView();
     form.show();
+    // Work left by an instance that ended without closing is offered over the window.
+    form.OfferRecovery();
+    form.createStartupSideView();
     return app.exec();
 }

@@ -99,7 +99,7 @@ int main(int argc, char **argv)
 
     TProjectTables tables;
     TProgramData project(tables);
-    project.CreateFromFile(QString::fromStdString(heaviest.string()), true);
+    project.CreateFromFile(QString::fromStdString(heaviest.string()));
     const QString plot = QString::fromStdString(fs::path(heaviest).replace_extension(".tnp").string());
     TResultGraphs graphs;
     std::string failure;

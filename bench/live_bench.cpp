@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         TProjectTables tables;
         TProgramData project(tables);
         try {
-            project.CreateFromFile(path, true);
+            project.CreateFromFile(path);
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), e.what());
             return 1;

@@ -125,3 +125,11 @@ int TWordReader::WordsOnLine() const
 {
     return m_line < m_lines.size() ? int(m_lines[m_line].words.size()) : 0;
 }
+
+int TWordReader::WordsOnNextLine() const
+{
+    for (size_t line = m_line + 1; line < m_lines.size(); ++line)
+        if (!m_lines[line].words.empty())
+            return int(m_lines[line].words.size());
+    return 0;
+}

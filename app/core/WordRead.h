@@ -44,6 +44,8 @@ public:
     bool AtEnd() const { return m_line >= m_lines.size(); }
     /// Words of the current line; 0 past the end.
     int WordsOnLine() const;
+    /// Words of the next line after the current one that holds any; 0 when none follows.
+    int WordsOnNextLine() const;
 
     /// Raises "Error on Line n Item m" + CR + expected, at the word read last.
     [[noreturn]] void wrongKind(const std::string &expected) const;

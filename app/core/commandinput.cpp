@@ -39,7 +39,7 @@ bool loadProjectResults(const QString &projectPath, TProgramData &project, TResu
                         std::ostream &err)
 {
     try {
-        project.CreateFromFile(projectPath, true);
+        project.CreateFromFile(projectPath);
     } catch (const std::exception &error) {
         err << "tarnel2012: cannot read the project " << projectPath.toStdString() << ": " << oneLine(error.what())
             << '\n';

@@ -56,10 +56,11 @@ std::array<bool, kExportPlotCount> availablePlots(bool resultsLoaded, bool plotF
                                                   bool tzCurves, bool tipCurve)
 {
     std::array<bool, kExportPlotCount> available{};
+    const bool results = resultsLoaded && plotFileExists;
     for (int i = 0; i < 12; ++i)
-        available[size_t(i)] = resultsLoaded && plotFileExists && (settlementCurves != 0 || i < 9);
-    available[12] = tzCurves;
-    available[13] = tipCurve;
+        available[size_t(i)] = results && (settlementCurves != 0 || i < 9);
+    available[12] = tzCurves && (results || !tipCurve);
+    available[13] = tipCurve && results;
     return available;
 }
 

@@ -34,8 +34,11 @@ void GenerateChart(TWorkbook &book, const TGraphPlot &graph, int k);
 
 /// The Graphics menu's rule for the twelve graphs: available when results are loaded and
 /// the plot file exists; the upper-bound, lower-bound and combined settlement graphs (10 to
-/// 12) not when the results carry no settlement curves. Graphs 13 and 14 are available when
-/// the t-z graphs hold their curves (TTzCurveGraphs::HasCurves, HasTipCurve).
+/// 12) not when the results carry no settlement curves. Graphs 13 and 14 follow the same
+/// rule when the t-z graphs hold their curves (TTzCurveGraphs::HasCurves, HasTipCurve): a
+/// run whose results cannot be read shows none of its curves. The one exception is a t-z
+/// analysis that stopped before its tip curve (results 4, 5): that stop is why the results
+/// are incomplete, and its t-z curves are what shows the cause.
 std::array<bool, kExportPlotCount> availablePlots(bool resultsLoaded, bool plotFileExists, int settlementCurves,
                                                   bool tzCurves = false, bool tipCurve = false);
 

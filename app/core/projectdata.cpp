@@ -258,21 +258,21 @@ void TProgramData::SaveToFile()
 // ---------------------------------------------------------------------------------------
 // Loader
 
-void TProgramData::CreateFromFile(const QString &fileName, bool currentLayout)
+void TProgramData::CreateFromFile(const QString &fileName)
 {
     Create(fileName);
     TWordReader reader(QFile::encodeName(fileName).toStdString());
-    load(reader, currentLayout);
+    load(reader);
 }
 
-void TProgramData::LoadFromText(std::string_view text, bool currentLayout)
+void TProgramData::LoadFromText(std::string_view text)
 {
     Create(FileName);
     TWordReader reader = TWordReader::fromText(text);
-    load(reader, currentLayout);
+    load(reader);
 }
 
-void TProgramData::load(TWordReader &reader, bool currentLayout)
+void TProgramData::load(TWordReader &reader)
 {
     // After an error what was read stays; the tables still get their minimum rows.
     const auto finish = [this] {
@@ -282,7 +282,7 @@ void TProgramData::load(TWordReader &reader, bool currentLayout)
         m_tables.clearModified();
     };
     try {
-        readValues(reader, currentLayout);
+        readValues(reader);
     } catch (...) {
         finish();
         throw;
@@ -305,7 +305,7 @@ int fullCount(int type)
 
 } // namespace
 
-void TProgramData::readValues(TWordReader &r, bool currentLayout)
+void TProgramData::readValues(TWordReader &r)
 {
     TGridTable &d = layers();
     d.setRowCount(0);
@@ -322,7 +322,11 @@ void TProgramData::readValues(TWordReader &r, bool currentLayout)
     SetUnits(r.ReadInteger() == 2 ? 2 : 1);
     r.EndGroup();
 
+    // The older layout has no IMETHOD and, in its first form, no ISANDTIP either: 4 or 5
+    // values on line 3 and the seven shaft values on the next line. A line 3 that short
+    // followed by anything else is a group of the current layout that runs on over lines.
     const int wordsOnLine3 = r.WordsOnLine();
+    const bool currentLayout = (wordsOnLine3 != 4 && wordsOnLine3 != 5) || r.WordsOnNextLine() < 7;
     const int design = r.ReadInteger();
     LoadType = r.ReadInteger();
     UpliftReduction = r.ReadFloat();
@@ -330,7 +334,7 @@ void TProgramData::readValues(TWordReader &r, bool currentLayout)
     if (currentLayout) {
         SandTipOption = r.ReadInteger();
         DesignMethod = r.ReadInteger();
-    } else if (wordsOnLine3 >= 5) {
+    } else if (wordsOnLine3 == 5) {
         SandTipOption = r.ReadInteger();
     } else {
         SandTipOption = 1;

@@ -73,12 +73,15 @@ public:
     /// Resets to a new project named fileName: child windows closed, English units, default
     /// values, every table emptied to its minimum row count, nothing modified.
     void Create(const QString &fileName = "NewTarnel.tnd");
-    /// Create, then the loader on the file; currentLayout false reads the older "TARNEL 6.0"
-    /// layout. A bad file raises EInOutError with the loader's message; what was read before
-    /// the error stays, the rest keeps its defaults.
-    void CreateFromFile(const QString &fileName, bool currentLayout);
+    /// Create, then the loader on the file, in the layout its line 3 shows: 4 or 5 values,
+    /// with the seven shaft values on the next line, the older "TARNEL 6.0" layout
+    /// (CurrentLayout 0); otherwise the current one (6 values, which may run on over the next
+    /// line as the engine reads them). A bad file
+    /// raises EInOutError with the loader's message; what was read before the error stays,
+    /// the rest keeps its defaults.
+    void CreateFromFile(const QString &fileName);
     /// The same over file text already in memory (FileName is left as it is).
-    void LoadFromText(std::string_view text, bool currentLayout);
+    void LoadFromText(std::string_view text);
 
     /// Writes the project to FileName, whole or not at all (writeFileWhole): a failure leaves
     /// the old file whole and raises ESaveError with the system's reason; on success the
@@ -104,8 +107,8 @@ public:
     TGridTable &layers() const { return m_tables.layers(); }
 
 private:
-    void load(class TWordReader &reader, bool currentLayout);
-    void readValues(class TWordReader &reader, bool currentLayout);
+    void load(class TWordReader &reader);
+    void readValues(class TWordReader &reader);
 
     // A title read from a file that is not UTF-8 (an older file in a Windows code page) is
     // written back in Latin-1, so its bytes survive a save unchanged.

@@ -18,12 +18,12 @@ std::string forConsole(std::string message)
 
 } // namespace
 
-int resaveProject(const QString &inPath, const QString &outPath, bool oldLayout, std::ostream &err)
+int resaveProject(const QString &inPath, const QString &outPath, std::ostream &err)
 {
     TProjectTables tables;
     TProgramData project(tables);
     try {
-        project.CreateFromFile(inPath, !oldLayout);
+        project.CreateFromFile(inPath);
     } catch (const EInOutError &error) {
         err << forConsole(error.what()) << '\n';
         return 1;
@@ -46,12 +46,11 @@ int runResaveCommand(const QStringList &arguments, std::ostream &err)
     if (arguments.isEmpty() || arguments.first() != "--resave")
         return -1;
     QStringList rest = arguments.mid(1);
-    const bool oldLayout = !rest.isEmpty() && rest.first() == "--old-layout";
-    if (oldLayout)
+    if (!rest.isEmpty() && rest.first() == "--old-layout")
         rest.removeFirst();
     if (rest.size() != 2) {
         err << "usage: tarnel2012 --resave [--old-layout] IN.tnd OUT.tnd\n";
         return 2;
     }
-    return resaveProject(rest[0], rest[1], oldLayout, err);
+    return resaveProject(rest[0], rest[1], err);
 }

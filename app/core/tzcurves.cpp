@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cmath>
 
 #include "WordRead.h"
@@ -69,6 +70,40 @@ double number(const TLineCursor &c, int item)
     return *v;
 }
 
+// The engine writes every real of the file as [-]0.ddddE+dd. Anything shorter is a number
+// cut off where the file ends ("0.96" of "0.9600E+00" reads as a number all the same).
+bool engineForm(const QByteArray &word)
+{
+    qsizetype i = word.startsWith('-') ? 1 : 0;
+    if (word.mid(i, 1) == "0")
+        ++i;
+    auto digits = [&](qsizetype count) {
+        for (qsizetype k = 0; k < count; ++k, ++i)
+            if (i >= word.size() || word[i] < '0' || word[i] > '9')
+                return false;
+        return true;
+    };
+    if (word.mid(i, 1) != ".")
+        return false;
+    ++i;
+    if (!digits(4) || word.mid(i, 1) != "E")
+        return false;
+    ++i;
+    if (word.mid(i, 1) != "+" && word.mid(i, 1) != "-")
+        return false;
+    ++i;
+    return digits(2) && i == word.size();
+}
+
+double real(const TLineCursor &c, int item)
+{
+    const double v = number(c, item);
+    if (!engineForm(c.words[item]))
+        fail(c, "item " + std::to_string(item + 1) +
+                    " is not a number as the engine writes it (such as 0.9600E+00): the file was cut short or changed.");
+    return v;
+}
+
 int whole(const TLineCursor &c, int item)
 {
     const double v = number(c, item);
@@ -82,23 +117,41 @@ bool isWord(const TLineCursor &c, int item, const char *word)
     return c.words.size() > item && c.words[item] == word;
 }
 
+// The line holds exactly these words, blanks apart.
+bool isLine(const TLineCursor &c, const char *words)
+{
+    return c.words.join(' ') == words;
+}
+
 TFloatPoint pair(const TLineCursor &c, const char *what)
 {
     if (c.words.size() != 2)
         fail(c, std::string(what) + " (two numbers) was expected.");
     // Load first, movement second in the file; the graphs want movement as X.
-    return TFloatPoint{number(c, 1), number(c, 0)};
+    return TFloatPoint{real(c, 1), real(c, 0)};
 }
+
+// The engine builds five t-z curves in every layer.
+constexpr int kCurvesPerLayer = 5;
 
 void parse(const QByteArray &text, TTzData &data)
 {
     TLineCursor c{text, 0, 0, {}};
     const qsizetype lines = text.count('\n') + 1;
-    if (!c.nextWithWords() || !isWord(c, 0, "NOTE:"))
+    if (!c.nextWithWords() || !isLine(c, "NOTE: TZ CURVE DATA ARE AVAILABLE FOR SAND AND CLAY LAYERS ONLY."))
         fail(c, "the note line of a t-z data file was expected.");
-    if (!c.nextWithWords())
+    // The last line that holds words ends with a line end in every file the engine finished
+    // writing: without one the file was cut short, perhaps inside its last number.
+    qsizetype last = text.size() - 1;
+    while (last >= 0 && std::isspace(static_cast<unsigned char>(text[last])))
+        --last;
+    const bool lineEnded = text.indexOf('\n', last + 1) >= 0;
+    if (!c.nextWithWords()) {
+        if (!lineEnded)
+            fail(c, "the note line has no line end: the file is incomplete.");
         return; // the t-z analysis stopped before its curves
-    if (!isWord(c, 0, "T-Z") || !isWord(c, 1, "CURVE"))
+    }
+    if (!isLine(c, "T-Z CURVE NO. OF DEPTH TO CURVE LOAD TRANSFER PILE MOVEMENT"))
         fail(c, "the heading of the t-z curve table was expected.");
     if (!c.nextWithWords() || c.words.size() != 5 || !isWord(c, 0, "NO.") || !isWord(c, 1, "POINTS"))
         fail(c, "the unit line of the t-z curve table was expected.");
@@ -118,7 +171,7 @@ void parse(const QByteArray &text, TTzData &data)
         TTzCurve curve;
         curve.number = whole(c, 0);
         const int points = whole(c, 1);
-        curve.depth = number(c, 2);
+        curve.depth = real(c, 2);
         if (curve.number != int(data.curves.size()) + 1)
             fail(c, "curve " + std::to_string(data.curves.size() + 1) + " was expected.");
         if (points < 1 || points > kMaxTzPoints)
@@ -134,12 +187,20 @@ void parse(const QByteArray &text, TTzData &data)
         }
         data.curves.push_back(std::move(curve));
     }
-    if (c.atEnd() && !isWord(c, 0, "TIP"))
-        return; // curves without a tip curve: the t-z analysis stopped at the tip (4 or 5)
+    if (data.curves.size() % kCurvesPerLayer != 0)
+        throw EInOutError("TZDATA.DAT: the file is incomplete (the curve table ends after curve " +
+                          std::to_string(data.curves.size()) + "; the engine writes five curves a layer).");
+    if (c.atEnd() && !isWord(c, 0, "TIP")) {
+        // Curves without a tip curve: the t-z analysis stopped at the tip (4 or 5).
+        if (!lineEnded)
+            throw EInOutError("TZDATA.DAT: the file is incomplete (its last line, of curve " +
+                              std::to_string(data.curves.size()) + ", has no line end).");
+        return;
+    }
     if (data.curves.empty())
         fail(c, "a tip curve after an empty curve table is not a t-z data file.");
 
-    if (!isWord(c, 1, "LOAD"))
+    if (!isLine(c, "TIP LOAD TIP MOVEMENT"))
         fail(c, "the heading of the tip curve was expected.");
     if (!c.nextWithWords() || c.words.size() != 2)
         fail(c, "the unit line of the tip curve was expected.");

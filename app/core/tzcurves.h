@@ -38,10 +38,14 @@ inline constexpr qint64 kMaxTzDataBytes = 16 * 1024 * 1024;
 inline constexpr int kMaxTzPoints = 1000;
 
 /// Reads the text of a "TZDATA.DAT" (note line, curve table with its heading, tip curve,
-/// end line "1"; blocks may be missing at the end where the t-z analysis stopped). False
-/// with a message naming the line and what was expected for anything else: unknown unit
-/// labels, a curve with fewer points than it announces, numbers that do not read or are not
-/// finite, curves out of order. Allocates only for what the text holds.
+/// end line "1"; blocks may be missing at the end where the t-z analysis stopped, but a
+/// table always holds whole layers of five curves and its last line ends with a line end).
+/// Every real must stand whole in the engine's form 0.ddddE+dd, so a number cut off by
+/// the file's end is refused rather than read short. False with a message naming the line
+/// and what was expected for anything else: unknown unit labels, a curve with fewer points
+/// than it announces, numbers that do not read or are not finite, curves out of order, text
+/// after the end line. A cut exactly at the end of a curve table cannot be told from a run
+/// that stopped at the tip. Allocates only for what the text holds.
 bool readTzData(const QByteArray &text, TTzData &data, std::string *failure = nullptr);
 
 /// The two graphs of the t-z curves used: stored settings as those of the result graphs,

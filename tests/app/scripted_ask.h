@@ -38,6 +38,26 @@ public:
         answers.pop_front();
         return answer;
     }
+    // The next scripted button text; none left: the RejectRole button, or no answer at all.
+    int choose(QWidget *, QMessageBox::Icon, const QString &text, const std::vector<TChoice> &buttons,
+               int defaultButton) override
+    {
+        questions << text;
+        QStringList captions;
+        for (const TChoice &b : buttons)
+            captions << b.text;
+        choiceButtons << captions.join('|');
+        defaultChoices << captions.value(defaultButton);
+        if (choices.empty()) {
+            for (size_t k = 0; k < buttons.size(); ++k)
+                if (buttons[k].role == QMessageBox::RejectRole)
+                    return int(k);
+            return -1;
+        }
+        const QString answer = choices.front();
+        choices.pop_front();
+        return int(captions.indexOf(answer));
+    }
     QString openFileName(QWidget *, TFileDialogSpec &spec) override
     {
         dialogs.push_back(spec);
@@ -80,11 +100,16 @@ public:
         return std::make_unique<QSettings>(m_settingsDir.filePath("tarnel.ini"), QSettings::IniFormat);
     }
     QString settingsFile() const { return m_settingsDir.filePath("tarnel.ini"); }
+    QString dataFolder() override { return dataDirectory.isEmpty() ? m_settingsDir.filePath("data") : dataDirectory; }
 
     QStringList messages, questions;
     QStringList actions;       // the second buttons of the boxes that had one
     bool chooseAction = false; // such a box is answered with its second button
     std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> choices;       // button texts for choose(), in order
+    QStringList choiceButtons;         // the buttons of each choose(), "A|B|C"
+    QStringList defaultChoices;        // the default button of each choose()
+    QString dataDirectory;             // empty: a folder of the test's own
     std::deque<QString> paths; // file dialog answers; an empty text cancels
     int openFilterIndex = 1;
     QString saveFilter; // chosen in a save dialog, as listed ("PNG image (*.png)"); empty: the preset

@@ -523,7 +523,7 @@ private slots:
 
         TProjectTables tables;
         TProgramData data(tables);
-        data.CreateFromFile(project, true);
+        data.CreateFromFile(project);
         TResultGraphs results;
         QVERIFY(results.LoadPlotFile(dir.filePath("job.tnp"), data, nullptr));
 

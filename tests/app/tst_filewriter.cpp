@@ -179,7 +179,7 @@ private slots:
         const QString outcome = inChild(kFileSizeLimit, true, [&] {
             TProjectTables tables;
             TProgramData project(tables);
-            project.CreateFromFile(path, true);
+            project.CreateFromFile(path);
             project.Title = "edited";
             tables.FormsModified = true;
             try {

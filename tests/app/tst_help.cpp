@@ -236,7 +236,7 @@ private slots:
         const QString example = kSourceManual + "/examples/clay-over-sand.tnd";
         const QString again = scratch.filePath("again.tnd");
         std::ostringstream err;
-        QCOMPARE(resaveProject(example, again, false, err), 0);
+        QCOMPARE(resaveProject(example, again, err), 0);
         QCOMPARE(readText(again), readText(example));
     }
 

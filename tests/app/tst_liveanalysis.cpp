@@ -25,7 +25,7 @@ std::string exampleText(const QString &example, const QString &title = QString()
 {
     TProjectTables tables;
     TProgramData project(tables);
-    project.CreateFromFile(QString(TARNEL_EXAMPLES) + "/" + example + ".tnd", true);
+    project.CreateFromFile(QString(TARNEL_EXAMPLES) + "/" + example + ".tnd");
     if (!title.isEmpty())
         project.Title = title;
     return project.WriteText();
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(QFile::copy(QString(TARNEL_EXAMPLES) + "/stiff-clay.tnd", path));
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(path, true);
+        project.CreateFromFile(path);
         const QStringList before = listing(job.path());
         const QStringList here = listing(QDir::currentPath());
 
@@ -359,7 +359,7 @@ private slots:
         QFETCH(bool, tzCurves);
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(QString(TARNEL_EXAMPLES) + "/" + example + ".tnd", true);
+        project.CreateFromFile(QString(TARNEL_EXAMPLES) + "/" + example + ".tnd");
 
         TLiveAnalysis live;
         live.setEnginePath(kEngine);
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(engine.waitForFinished(30000));
         TProjectTables refTables;
         TProgramData ref(refTables);
-        ref.CreateFromFile(copy, true);
+        ref.CreateFromFile(copy);
         TResultGraphs expected;
         QVERIFY(expected.LoadPlotFile(dir.filePath(example + ".tnp"), ref));
         for (int n = 1; n <= 12; ++n)

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTableView>
 #include <QtTest>
 
@@ -51,6 +52,70 @@ QString withResults(const QTemporaryDir &dir, const QString &name)
     if (!runner.ResultsLoaded())
         qFatal("no results for %s: %s", qPrintable(path), qPrintable(quiet.messages.join(" | ")));
     return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The example with one typo: "24OO" for 2400 on line 12, the bottom of the second layer.
+QString withTypo(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    writeAll(path, readAll(TARNEL_EXAMPLES "/stiff-clay.tnd").replace("0 125 0.0 2400", "0 125 0.0 24OO"));
+    return path;
+}
+
+// The file with the typo, opened in a window.
+struct TOpenedTypo {
+    TScriptedAsk ask;
+    QTemporaryDir dir;
+    QString path = withTypo(dir, "job.tnd");
+    QByteArray original = readAll(path);
+    TMainForm form;
+    bool opened = (form.show(), form.OpenFileName(path));
+};
+
+const QString kTypoMessage = "Error on Line 12 Item 4\rA floating point number was expected but not found.";
+
+// Three sand layers in the older "TARNEL 6.0" layout: no IMETHOD on line 3, no LRFD factors.
+const QByteArray kOlderThreeLayers = "Old pier\n1 \n1 1 1 1 0\n3 3 0 0 5 3 3600000\n3 10 200 2 2.5\n"
+                                     "1 10 \n0.0 115 32 0.0 14 0 0\n0.0 118 33 0.0 18 0 0\n1 \n0.8 0.7 \n"
+                                     "1 20 \n0.0 119 34 0.0 20 0 0\n0.0 120 35 0.0 22 0 0\n1 \n0.6 0.5 \n"
+                                     "1 30 \n0.0 121 36 0.0 24 0 0\n0.0 122 37 0.0 26 0 0\n2 \n0.3 0.4 \n";
+
+QString statusNote(TMainForm &form)
+{
+    auto *note = form.findChild<QLabel *>("StatusFile");
+    Q_ASSERT(note);
+    return note->isVisibleTo(&form) ? note->text() : QString();
+}
+
+// A file dragged from the desktop and dropped on the window.
+void dropFile(TMainForm &form, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+}
+
+void typeWaterTable(TMainForm &form, const QString &depth)
+{
+    TDataForm *water = form.showForm(TFormKind::WaterTable);
+    typeAndEnter(water->findChild<TDataEdit *>("DataEdit1"), depth);
+    openMenu(form, "Data1"); // stores the open form
 }
 
 } // namespace
@@ -238,6 +303,356 @@ private slots:
         QCOMPARE(form.projectFileName(), path);
         QCOMPARE(form.project().Title, QString("Pier 12 - stiff clay, design load 180 tons"));
         QCOMPARE(form.windowTitle(), QString("TARNEL 2012.7.15 - Cut"));
+    }
+
+    // A file read with a fault keeps what was read and the loader's message, stays out of the
+    // recent files, and the first Save over it asks; the answer decides what happens to it.
+    void faultyFileIsNotSavedOverWithoutAQuestion_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("saveAsPath"); // the Save As dialog's answer, after "Save As..."
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("savedTo");    // file name of the project afterwards
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("Cancel") << "Cancel" << "" << false << "job.tnd" << false;
+        QTest::newRow("box closed") << "" << "" << false << "job.tnd" << false;
+        QTest::newRow("Replace") << "Replace" << "" << true << "job.tnd" << true;
+        QTest::newRow("Save As... another name") << "Save As..." << "other.tnd" << true << "other.tnd" << false;
+        QTest::newRow("Save As... cancelled") << "Save As..." << "" << false << "job.tnd" << false;
+    }
+    void faultyFileIsNotSavedOverWithoutAQuestion()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, saveAsPath);
+        QFETCH(bool, saved);
+        QFETCH(QString, savedTo);
+        QFETCH(bool, backup);
+        TOpenedTypo t;
+        QVERIFY(t.opened);
+        QCOMPARE(t.ask.messages, QStringList{kTypoMessage});
+        QCOMPARE(t.form.recentCount(), 0);
+        QCOMPARE(t.form.project().layers().nested(colLayerData, 1).floatValue(1, 0), 1800.0); // read before the typo
+
+        if (!answer.isEmpty())
+            t.ask.choices = {answer};
+        if (!saveAsPath.isEmpty() || answer == "Save As...")
+            t.ask.paths = {saveAsPath.isEmpty() ? QString() : t.dir.filePath(saveAsPath)};
+        QCOMPARE(t.form.FileSave(), saved);
+        QCOMPARE(t.ask.questions.size(), 1);
+        QVERIFY2(t.ask.questions[0].startsWith("The file job.tnd could not be read completely when it was opened:\r" +
+                                             kTypoMessage + "\r\r"),
+                 qPrintable(t.ask.questions[0]));
+        QVERIFY(t.ask.questions[0].endsWith("Replace saves over job.tnd and keeps the original as job.tnd.bak."));
+        QCOMPARE(t.ask.choiceButtons, QStringList{"Save As...|Replace|Cancel"});
+        QCOMPARE(t.ask.defaultChoices, QStringList{"Save As..."});
+        QCOMPARE(QFileInfo(t.form.projectFileName()).fileName(), savedTo);
+        QCOMPARE(readAll(t.path) == t.original, savedTo != "job.tnd" || !saved);
+        QCOMPARE(QFile::exists(t.dir.filePath("job.tnd.bak")), backup);
+        if (backup) {
+            QCOMPARE(readAll(t.dir.filePath("job.tnd.bak")), t.original);
+            QCOMPARE(statusNote(t.form), QString("The original of job.tnd is kept beside it as job.tnd.bak."));
+        }
+        if (savedTo == "other.tnd")
+            QCOMPARE(t.form.recentFiles()[0], t.dir.filePath("other.tnd")); // Save As records it
+        // Saved once, the file is whole again: the next Save asks nothing. Not saved: it asks again.
+        t.form.FileSave();
+        QCOMPARE(t.ask.questions.size(), saved ? 1 : 2);
+    }
+
+    // Run saves first: onto a file read with a fault it asks the same; Cancel runs nothing.
+    // "Do you want to save any changes?" with Yes asks it too.
+    void runAndSaveQuestionAskBeforeReplacingAFaultyFile()
+    {
+        TOpenedTypo t;
+        QVERIFY(t.opened);
+        t.form.setLibraryPath(TARNEL_BIN_DIR "/Tarnel2012_DLL.so");
+        t.ask.choices = {"Cancel"};
+        item(t.form, "CompRun")->trigger();
+        QCOMPARE(t.ask.questions.size(), 1);
+        QVERIFY(t.ask.questions[0].startsWith("The file job.tnd could not be read completely"));
+        QCOMPARE(readAll(t.path), t.original);
+        QVERIFY(!QFile::exists(t.dir.filePath("job.tnp")));
+        QVERIFY(!QFile::exists(t.dir.filePath("names.dat")));
+
+        t.form.tables().FormsModified = true;
+        t.ask.answers = {QMessageBox::Yes};
+        t.ask.choices = {"Cancel"};
+        item(t.form, "FileNew")->trigger();
+        QCOMPARE(t.ask.questions.mid(1), (QStringList{"Do you want to save any changes?", t.ask.questions.value(0)}));
+        QCOMPARE(t.form.projectFileName(), t.path); // the save did not happen, so neither did New
+        QCOMPARE(readAll(t.path), t.original);
+
+        // Replace, then the run goes ahead on the file as now written.
+        t.ask.choices = {"Replace"};
+        item(t.form, "CompRun")->trigger();
+        QCOMPARE(readAll(t.dir.filePath("job.tnd.bak")), t.original);
+        QVERIFY2(QFile::exists(t.dir.filePath("job.tno")), qPrintable(t.ask.messages.join('|')));
+        QCOMPARE(t.ask.questions.size(), 4);
+    }
+
+    // A dropped file that is no project at all: kept as read, and not replaced by a project
+    // without the question; with Replace its text survives beside it.
+    void droppedNotesAreNotReplacedSilently()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("notes.txt");
+        writeAll(notes, "Site visit\nCall the driller about the casing\n");
+        TMainForm form;
+        form.show();
+        dropFile(form, notes);
+        QCOMPARE(form.projectFileName(), notes);
+        QCOMPARE(ask.messages, QStringList{"Error on Line 2 Item 1\rAn integer was expected but not found."});
+        QCOMPARE(form.project().Title, QString("Site visit"));
+
+        ask.choices = {"Replace"};
+        QVERIFY(form.FileSave());
+        QCOMPARE(ask.questions.size(), 1);
+        QCOMPARE(readAll(dir.filePath("notes.txt.bak")), QByteArray("Site visit\nCall the driller about the casing\n"));
+        QVERIFY(readAll(notes).startsWith("Site visit\n1 \n"));
+    }
+
+    // Save As onto another name never asks; onto the faulty file itself the dialog has asked
+    // already, and the original is kept all the same. A .bak that cannot be made stops it.
+    void saveAsOverAFaultyFileKeepsTheOriginal()
+    {
+        TOpenedTypo t;
+        QVERIFY(t.opened);
+        QVERIFY(QDir(t.dir.path()).mkdir("job.tnd.bak")); // a folder where the copy would go
+        t.ask.paths = {t.path};
+        QVERIFY(!t.form.FileSaveAs());
+        QCOMPARE(t.ask.messages.size(), 2);
+        QVERIFY2(t.ask.messages[1].startsWith("job.tnd was not replaced: its original could not be kept as job.tnd.bak.\r"),
+                 qPrintable(t.ask.messages[1]));
+        QVERIFY(t.ask.messages[1].size() > 80); // the system's reason follows
+        QCOMPARE(readAll(t.path), t.original);
+        t.ask.choices = {"Replace"};
+        QVERIFY(!t.form.FileSave());
+        QCOMPARE(t.ask.messages.size(), 3);
+        QCOMPARE(readAll(t.path), t.original);
+
+        QVERIFY(QDir(t.dir.path()).rmdir("job.tnd.bak"));
+        t.ask.paths = {t.path};
+        QVERIFY(t.form.FileSaveAs());
+        QCOMPARE(t.ask.questions.size(), 1); // only the Replace question above
+        QCOMPARE(readAll(t.dir.filePath("job.tnd.bak")), t.original);
+        QCOMPARE(t.form.recentFiles()[0], t.path);
+    }
+
+    void saveAsRecordsTheNewProject()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        TMainForm form;
+        form.show();
+        ask.paths = {dir.filePath("fresh.tnd")};
+        QVERIFY(form.FileSaveAs());
+        QCOMPARE(form.recentCount(), 1);
+        QCOMPARE(form.recentFiles()[0], dir.filePath("fresh.tnd"));
+        QSettings stored(ask.settingsFile(), QSettings::IniFormat);
+        QCOMPARE(stored.value("2012.7.15/File1").toString(), dir.filePath("fresh.tnd"));
+    }
+
+    // An older-layout file with three layers reads as three layers by every way of opening;
+    // the status bar says which layout it was read in, and saving writes the current layout.
+    void layoutToldFromTheFileByEveryWayOfOpening_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Open, TARNEL 2012 filter") << "open 1";
+        QTest::newRow("Open, TARNEL 6.0 filter") << "open 2";
+        QTest::newRow("Open, All Files filter") << "open 3";
+        QTest::newRow("recent list") << "recent";
+        QTest::newRow("dropped") << "drop";
+        QTest::newRow("command line") << "start";
+    }
+    void layoutToldFromTheFileByEveryWayOfOpening()
+    {
+        QFETCH(QString, way);
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.tnd");
+        writeAll(path, kOlderThreeLayers);
+        {
+            QSettings stored(ask.settingsFile(), QSettings::IniFormat);
+            stored.setValue("2012.7.15/File1", path);
+        }
+        TMainForm form;
+        form.show();
+        if (way.startsWith("open")) {
+            ask.paths = {path};
+            ask.openFilterIndex = way.right(1).toInt();
+            item(form, "FileOpen")->trigger();
+        } else if (way == "recent") {
+            openMenu(form, "File1");
+            item(form, "RecentFile1")->trigger();
+        } else if (way == "drop") {
+            dropFile(form, path);
+        } else {
+            form.openStartupProject({dir.filePath("old")});
+        }
+        QCOMPARE(ask.messages, QStringList());
+        QCOMPARE(form.projectFileName(), path);
+        QCOMPARE(form.project().CurrentLayout, 0);
+        QCOMPARE(form.project().layers().rowCount(), 3);
+        QCOMPARE(form.project().layers().floatValue(colDepth, 2), 30.0);
+        QCOMPARE(form.project().layers().nested(colLayerData, 2).floatValue(4, 1), 0.4); // Beta, bottom
+        QCOMPARE(statusNote(form), QString("old.tnd is in the older \"TARNEL 6.0\" layout and was read as such; saving "
+                                           "writes the current layout."));
+        QVERIFY(form.FileSave());
+        QCOMPARE(ask.questions, QStringList());
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        QCOMPARE(lines[2], QByteArray("1 1 1 1 0 2"));
+        QCOMPARE(lines[4], QByteArray("3 10 200 2 2.5"));
+        QCOMPARE(lines.size(), 21); // 5 header lines, 5 for each sand layer, the last line end
+        QCOMPARE(lines[17], QByteArray("0.0 122 37 0.0 26 0 0 1 1"));
+        QCOMPARE(statusNote(form), QString());
+    }
+
+    // A plot data file that does not read: one line in the status bar with the reader's
+    // reason, no box, and the t-z items go with the other graphs.
+    void unreadableResultsAreSaidOnce()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = withResults(dir, "job.tnd");
+        const QString plot = dir.filePath("job.tnp");
+        const QDateTime written = QFileInfo(plot).lastModified();
+        QByteArray text = readAll(plot);
+        writeAll(plot, text.left(text.size() / 2));
+        {
+            QFile file(plot);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime)); // as written by the run
+        }
+        TMainForm form;
+        form.show();
+        QVERIFY(form.OpenFileName(path));
+        QCOMPARE(ask.messages, QStringList());
+        QVERIFY(!form.ResultsLoaded());
+        QCOMPARE(statusNote(form), QString("The results in job.tnp could not be read, so the graphs are not available "
+                                           "until the next run: This file either invalid or incomplete."));
+        QVERIFY(form.tzGraphs().HasCurves()); // TZDATA.DAT is of that run, but its results are lost
+        openMenu(form, "Graphics1");
+        for (const char *name : {"mSkin", "mAxial", "mTzCurves", "mQwCurve", "ExportExcel"})
+            QVERIFY2(!item(form, name)->isEnabled(), name);
+
+        // A run puts it right and the note goes.
+        item(form, "CompRun")->trigger();
+        QVERIFY(form.ResultsLoaded());
+        QCOMPARE(statusNote(form), QString());
+        openMenu(form, "Graphics1");
+        QVERIFY(item(form, "mTzCurves")->isEnabled());
+    }
+
+    // Unsaved changes are copied for recovery a little after they are stored. A window that
+    // goes without closing (a crash) leaves the copy; the next start offers it and Yes makes
+    // it the project, under its own name and still to be saved, while the file is untouched.
+    // Save, No, New and a clean close each take the copy away.
+    void unsavedChangesSurviveACrash()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = copyExample(dir, "stiff-clay.tnd", "pier.tnd");
+        const QByteArray original = readAll(path);
+        QString folder;
+        {
+            TMainForm crashing;
+            crashing.show();
+            QVERIFY(QTest::qWaitForWindowActive(&crashing));
+            QVERIFY(crashing.OpenFileName(path));
+            folder = crashing.recoveryFolder();
+            QVERIFY(!crashing.recoveryPending());
+            typeWaterTable(crashing, "12.5");
+            QVERIFY(crashing.tables().modified());
+            QVERIFY(crashing.recoveryPending());
+            QCOMPARE(QDir(folder).entryList({"*.json"}, QDir::Files).size(), 0); // not at once
+            crashing.WriteRecoveryCopy();
+            QCOMPARE(QDir(folder).entryList({"*.json"}, QDir::Files).size(), 1);
+        }
+        QCOMPARE(readAll(path), original);
+
+        TMainForm next;
+        next.show();
+        ask.choices = {"Yes"};
+        next.OfferRecovery();
+        QCOMPARE(ask.questions.size(), 1);
+        QVERIFY2(ask.questions[0].startsWith("Recover unsaved changes to Pier from "), qPrintable(ask.questions[0]));
+        QCOMPARE(ask.choiceButtons, QStringList{"Yes|No"});
+        QCOMPARE(ask.defaultChoices, QStringList{"Yes"});
+        QCOMPARE(next.projectFileName(), path);
+        QCOMPARE(next.project().ShaftData[sdWTD], 12.5);
+        QCOMPARE(next.project().layers().rowCount(), 3);
+        QVERIFY(next.tables().modified());
+        QCOMPARE(next.windowTitle(), QString("TARNEL 2012.7.15 - Pier"));
+        QVERIFY(!next.ResultsLoaded());
+        QCOMPARE(readAll(path), original);
+        // The changes now live in this window's own copy, the old one is gone.
+        QCOMPARE(QDir(folder).entryList({"*.json"}, QDir::Files).size(), 1);
+        QVERIFY(next.FileSave());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        TProjectTables tables;
+        TProgramData saved(tables);
+        saved.CreateFromFile(path);
+        QCOMPARE(saved.ShaftData[sdWTD], 12.5);
+
+        // No removes a copy; a box closed without an answer keeps it for the next start.
+        auto crash = [&](const QString &depth) {
+            TMainForm window;
+            window.show();
+            QVERIFY(window.OpenFileName(path));
+            typeWaterTable(window, depth);
+            window.WriteRecoveryCopy();
+        };
+        crash("13");
+        ask.choices = {};
+        next.OfferRecovery();
+        QCOMPARE(ask.questions.size(), 2);
+        QCOMPARE(next.project().ShaftData[sdWTD], 12.5);
+        ask.choices = {"No"};
+        next.OfferRecovery();
+        QCOMPARE(ask.questions.size(), 3);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        next.OfferRecovery();
+        QCOMPARE(ask.questions.size(), 3);
+
+        // New after "Do you want to save any changes?" No, and a clean close, leave nothing.
+        typeWaterTable(next, "14");
+        next.WriteRecoveryCopy();
+        QCOMPARE(QDir(folder).entryList({"*.json"}, QDir::Files).size(), 1);
+        ask.answers = {QMessageBox::No};
+        item(next, "FileNew")->trigger();
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        typeWaterTable(next, "15");
+        next.WriteRecoveryCopy();
+        ask.answers = {QMessageBox::No};
+        QVERIFY(next.close());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    }
+
+    // The copy remembers that the file was read with a fault: after recovery the first Save
+    // over it still asks.
+    void recoveredFaultyFileStillAsks()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = withTypo(dir, "job.tnd");
+        const QByteArray original = readAll(path);
+        {
+            TMainForm crashing;
+            crashing.show();
+            QVERIFY(crashing.OpenFileName(path));
+            typeWaterTable(crashing, "12.5");
+            crashing.WriteRecoveryCopy();
+        }
+        TMainForm next;
+        next.show();
+        ask.choices = {"Yes", "Cancel"};
+        next.OfferRecovery();
+        QCOMPARE(next.project().ShaftData[sdWTD], 12.5);
+        QVERIFY(!next.FileSave());
+        QCOMPARE(ask.questions.size(), 2);
+        QVERIFY(ask.questions[1].contains(kTypoMessage));
+        QCOMPARE(readAll(path), original);
     }
 
     void missingRecentFileKeepsTheProject()
@@ -481,7 +896,7 @@ private slots:
         QCOMPARE(ask.messages, QStringList{"An error occurred in running the Word Processor"});
     }
 
-    void openDialogSecondFilterReadsTheOlderLayout()
+    void openDialogKeepsItsFilters()
     {
         TScriptedAsk ask;
         QTemporaryDir dir;
@@ -495,7 +910,13 @@ private slots:
         QCOMPARE(ask.dialogs[0].title, QString("Open"));
         QCOMPARE(ask.dialogs[0].filter, QString("TARNEL 2012(*.tnd)|*.tnd|TARNEL 6.0(*.tnd)|*.tnd|All Files(*.*)|*.*"));
         QCOMPARE(ask.dialogs[0].defaultSuffix, QString("tnd"));
-        QCOMPARE(form.project().CurrentLayout, 0);
+        // The filter still names a layout, but the file is read as what it is, and the status
+        // bar says so.
+        QCOMPARE(form.project().CurrentLayout, 1);
+        QCOMPARE(form.project().layers().rowCount(), 3);
+        QCOMPARE(form.project().layers().floatValue(colRFSide, 0), 1.0);
+        QCOMPARE(statusNote(form), QString("job.tnd is in the current layout and was read as such, not as the "
+                                           "\"TARNEL 6.0\" layout chosen in the Open dialog."));
         QCOMPARE(dialogFilters(ask.dialogs[0].filter),
                  (QStringList{"TARNEL 2012 (*.tnd)", "TARNEL 6.0 (*.tnd)", "All Files (*)"}));
 

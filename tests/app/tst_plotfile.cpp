@@ -199,7 +199,7 @@ private slots:
         QFETCH(QString, combinedTip);
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(examplePath(name), true);
+        project.CreateFromFile(examplePath(name));
         const QString plot = m_runs.filePath(name + ".tnp");
         const TPlotFileContent file = parsePlotFile(plot);
         QVERIFY(file.wholeFileUsed);
@@ -287,7 +287,7 @@ private slots:
     {
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(examplePath("stiff-clay"), true);
+        project.CreateFromFile(examplePath("stiff-clay"));
         TResultGraphs g;
         QVERIFY(g.LoadPlotFile(m_runs.filePath("stiff-clay.tnp"), project));
         // Row 3 of the first block: "0.900E+01 0.301E+01 0.415E+02 0.445E+02 0.150E+01 / 0.166E+02 0.181E+02".
@@ -309,7 +309,7 @@ private slots:
         // Rock socket: weak rock shows as weak rock with its own pattern.
         TProjectTables rockTables;
         TProgramData rock(rockTables);
-        rock.CreateFromFile(examplePath("rock-socket-igm"), true);
+        rock.CreateFromFile(examplePath("rock-socket-igm"));
         QVERIFY(g.LoadPlotFile(m_runs.filePath("rock-socket-igm.tnp"), rock));
         QCOMPARE(rock.SettlementCurves, 0);
         const TLineSet &layers = g.pltTotal.Lines(1);
@@ -592,7 +592,7 @@ private slots:
         QCOMPARE(lines[1], QString("0,0,0,0,0,0"));
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(examplePath("layered-sand-si"), true);
+        project.CreateFromFile(examplePath("layered-sand-si"));
         TResultGraphs g;
         QVERIFY(g.LoadPlotFile(m_runs.filePath("layered-sand-si.tnp"), project));
         for (int j = 0; j < 16; ++j) {

@@ -219,7 +219,7 @@ private slots:
                                         "0.0 0 0 0.0 0 0 0 1 1\n0.0 0 0 0.0 0 0 0 1 1\n2 \n0 0 \n";
         TProjectTables tables;
         TProgramData p(tables);
-        p.LoadFromText(text.toStdString(), true);
+        p.LoadFromText(text.toStdString());
         QCOMPARE(QByteArray::fromStdString(p.WriteText()), text);
     }
 
@@ -261,7 +261,7 @@ private slots:
         const QByteArray original = readAll(path);
         TProjectTables tables;
         TProgramData p(tables);
-        p.LoadFromText(original.toStdString(), true);
+        p.LoadFromText(original.toStdString());
         const QByteArray written = QByteArray::fromStdString(p.WriteText());
         if (written == original)
             return;
@@ -290,7 +290,7 @@ private slots:
                      qPrintable(QString("layer %1").arg(k + 1)));
         TProjectTables tables2;
         TProgramData q(tables2);
-        q.LoadFromText(written.toStdString(), true);
+        q.LoadFromText(written.toStdString());
         QCOMPARE(QByteArray::fromStdString(q.WriteText()), written);
     }
 
@@ -391,7 +391,7 @@ private slots:
                              "1 30 \n0.0 115 32 0.0 14 0 0\n0.0 118 33 0.0 18 500 0\n2 \n0.8 0.7 \n";
         TProjectTables tables;
         TProgramData p(tables);
-        p.LoadFromText(text.toStdString(), false);
+        p.LoadFromText(text.toStdString());
         QCOMPARE(p.SandTipOption, sandTip);
         QCOMPARE(p.DesignMethod, 2);
         QCOMPARE(p.CurrentLayout, 0);
@@ -407,6 +407,51 @@ private slots:
         QCOMPARE(lines[2], QString("1 1 1 1 %1 2").arg(sandTip));
         QCOMPARE(lines[6], QString("0.0 115 32 0.0 14 500 0 1 1"));
         QCOMPARE(lines[9], QString("0.8 0.7 "));
+    }
+
+    // The layout is told from line 3 whatever the caller expects: 4 or 5 values the older
+    // layout, any other count the current one (a group may run on over the next line).
+    void layoutFromLine3_data()
+    {
+        QTest::addColumn<QString>("lines3and4");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("sandTip");
+        QTest::addColumn<int>("method");
+        QTest::newRow("6 values: current") << "1 1 1 1 0 1\n3 3 0 0 5 3 3600000" << 1 << 0 << 1;
+        QTest::newRow("5 values: older") << "1 1 1 1 0\n3 3 0 0 5 3 3600000" << 0 << 0 << 2;
+        QTest::newRow("4 values: older") << "1 1 1 1\n3 3 0 0 5 3 3600000" << 0 << 1 << 2;
+        QTest::newRow("6 values over two lines: current") << "1 1 1\n1 0 1\n3 3 0 0 5 3 3600000" << 1 << 0 << 1;
+        QTest::newRow("a note after 6 values: current") << "1 1 1 1 0 1 note\n3 3 0 0 5 3 3600000" << 1 << 0 << 1;
+        QTest::newRow("5 values, the 6th on the next line: current") << "1 1 1 1 0\n1\n3 3 0 0 5 3 3600000" << 1 << 0
+                                                                    << 1;
+        QTest::newRow("4 values, a note after the shaft values: older") << "1 1 1 1\n3 3 0 0 5 3 3600000 ft" << 0 << 1
+                                                                       << 2;
+    }
+    void layoutFromLine3()
+    {
+        QFETCH(QString, lines3and4);
+        QFETCH(int, layout);
+        QFETCH(int, sandTip);
+        QFETCH(int, method);
+        // Three sand layers, their lines as long as the layout writes them.
+        const QString factors = layout == 1 ? " 0.55 0.45" : "";
+        QString text = "Three layers\n1 \n" + lines3and4 + "\n3 10 200 2 2.5\n";
+        for (int k = 1; k <= 3; ++k)
+            text += QString("1 %1 \n0.0 115 32 0.0 14 0 0%2\n0.0 118 33 0.0 18 0 0%2\n1 \n0.8 0.7 \n").arg(10 * k).arg(factors);
+        TProjectTables tables;
+        TProgramData p(tables);
+        p.LoadFromText(text.toStdString());
+        QCOMPARE(p.CurrentLayout, layout);
+        QCOMPARE(p.SandTipOption, sandTip);
+        QCOMPARE(p.DesignMethod, method);
+        QCOMPARE(p.layers().rowCount(), 3);
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(p.layers().floatValue(colDepth, k), 10.0 * (k + 1));
+            QCOMPARE(p.layers().floatValue(colRFSide, k), layout == 1 ? 0.55 : 1.0);
+            QCOMPARE(p.layers().nested(colLayerData, k).intValue(2, 1), 18);
+            QCOMPARE(p.layers().nested(colLayerData, k).floatValue(3, 1), 0.7);
+        }
+        QCOMPARE(p.ShaftData[sdEc], 3600000.0);
     }
 
     void malformedFiles_data()
@@ -441,7 +486,7 @@ private slots:
         TProjectTables tables;
         TProgramData p(tables);
         try {
-            p.LoadFromText(text.toStdString(), true);
+            p.LoadFromText(text.toStdString());
             QFAIL("loaded");
         } catch (const EInOutError &e) {
             QCOMPARE(QString(e.what()), message);
@@ -459,7 +504,7 @@ private slots:
                                  "125 45 0.6 0 0 0.55 0.5\n";
         TProjectTables tables;
         TProgramData p(tables);
-        p.LoadFromText(text, true);
+        p.LoadFromText(text);
         std::istringstream in(text);
         const engine::ReadResult read = engine::readProject(in);
         QVERIFY(!read.failure);
@@ -478,7 +523,7 @@ private slots:
         TProjectTables tables;
         TProgramData p(tables);
         try {
-            p.LoadFromText("Half\n2 \n1 2 0.5 1 1 2\n3 x\n", true);
+            p.LoadFromText("Half\n2 \n1 2 0.5 1 1 2\n3 x\n");
         } catch (const EInOutError &) {
         }
         QCOMPARE(p.Title, QString("Half"));
@@ -532,7 +577,7 @@ private slots:
             const std::string first = p.WriteText();
             TProjectTables tables2;
             TProgramData q(tables2);
-            q.LoadFromText(first, true);
+            q.LoadFromText(first);
             QCOMPARE(q.WriteText(), first);
             QCOMPARE(q.Units, p.Units);
             QCOMPARE(q.DesignLoad, p.DesignLoad);
@@ -569,7 +614,7 @@ private slots:
             TProjectTables tables;
             TProgramData p(tables);
             try {
-                p.LoadFromText(text.toStdString(), round % 2 == 0);
+                p.LoadFromText(text.toStdString());
             } catch (const EInOutError &) {
                 QVERIFY(p.layers().rowCount() >= 1);
                 continue;
@@ -577,7 +622,7 @@ private slots:
             const std::string written = p.WriteText();
             TProjectTables tables2;
             TProgramData q(tables2);
-            q.LoadFromText(written, true);
+            q.LoadFromText(written);
             QCOMPARE(q.WriteText(), written);
         }
     }
@@ -631,6 +676,20 @@ private slots:
                                       << QByteArray("Old\n1 \n1 1 1 1 0 2\n3 3 0 0 5 3 3600000\n1 10 200 2 2.5\n"
                                                     "8 30 \n120 40 0.5 0 0 1 1\n125 45 0.6 0 0 1 1\n")
                                       << "";
+        QTest::newRow("older layout told from line 3") << QStringList{"--resave"} << old << 0
+                                                       << QByteArray("Old\n1 \n1 1 1 1 0 2\n3 3 0 0 5 3 3600000\n"
+                                                                     "1 10 200 2 2.5\n8 30 \n120 40 0.5 0 0 1 1\n"
+                                                                     "125 45 0.6 0 0 1 1\n")
+                                                       << "";
+        QTest::newRow("current layout with --old-layout") << QStringList{"--resave", "--old-layout"}
+                                                          << QByteArray("Now\n1 \n1 1 1 1 0 1\n3 3 0 0 5 3 3600000\n"
+                                                                        "1 10 200 2 2.5\n8 30 \n120 40 0.5 0 0 0.6 0.5\n"
+                                                                        "125 45 0.6 0 0 0.6 0.5\n")
+                                                          << 0
+                                                          << QByteArray("Now\n1 \n1 1 1 1 0 1\n3 3 0 0 5 3 3600000\n"
+                                                                        "1 10 200 2 2.5\n8 30 \n120 40 0.5 0 0 0.6 0.5\n"
+                                                                        "125 45 0.6 0 0 0.6 0.5\n")
+                                                          << "";
         QTest::newRow("loader error writes nothing")
             << QStringList{"--resave"} << QByteArray("T\n1 \n1 1 x\n") << 1 << QByteArray()
             << "Error on Line 3 Item 3\nA floating point number was expected but not found.\n";

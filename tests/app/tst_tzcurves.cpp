@@ -216,7 +216,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(path, true);
+        project.CreateFromFile(path);
 
         TTzCurveGraphs graphs;
         std::string failure;
@@ -338,6 +338,36 @@ private slots:
         QTest::newRow("fractional point count") << fraction << false << 0 << 0 << "item 2 is not a whole number.";
         QTest::newRow("text after the end line") << full + "     NOTE: TZ CURVE DATA\n" << false << 0 << 0
                                                  << "nothing was expected after the end line.";
+
+        // Cuts where the engine never stops writing. The last point of curve 10 is (13.5 psi,
+        // 0.45 in); its movement cut to "0.45" once read as a whole number.
+        const qsizetype lastMove = full.indexOf("0.4500E+00\n\n\n\n        TIP");
+        QTest::newRow("inside the last number of the curve table") << full.left(lastMove + 4) << false << 0 << 0
+                                                                 << "line 118: item 2 is not a number as the engine";
+        QTest::newRow("inside an exponent") << full.left(lastMove + 9) << false << 0 << 0 << "(such as 0.9600E+00)";
+        QTest::newRow("after the last number, before its line end") << full.left(lastMove + 10) << false << 0 << 0
+                                                                    << "of curve 10, has no line end";
+        QTest::newRow("between a load and its movement") << full.left(lastMove - 5) << false << 0 << 0
+                                                         << "a point of the curve (two numbers) was expected.";
+        const qsizetype depth10 = full.indexOf(curveHeader(10, 10, 120));
+        QTest::newRow("inside a curve's depth") << full.left(depth10 + curveHeader(10, 10, 120).size() - 4) << false
+                                                << 0 << 0 << "line 108: item 3 is not a number";
+        const qsizetype curve8 = full.indexOf(curveHeader(8, 10, 96));
+        QTest::newRow("after a curve within a layer") << full.left(curve8) << false << 0 << 0
+                                                      << "the curve table ends after curve 7";
+        QTest::newRow("inside the note line") << full.left(30) << false << 0 << 0 << "line 1: the note line";
+        QTest::newRow("note line without its line end") << full.left(full.indexOf('\n')) << false << 0 << 0
+                                                        << "the note line has no line end";
+        QTest::newRow("inside the tip heading") << full.left(full.indexOf("TIP MOVEMENT") + 3) << false << 0 << 0
+                                                << "the heading of the tip curve was expected.";
+        QTest::newRow("inside the last number of the tip curve") << full.chopped(6) << false << 0 << 0
+                                                                 << "line 134: item 2 is not a number";
+        QTest::newRow("end line without its line end") << full.chopped(1) << true << 10 << 10 << "";
+        QTest::newRow("blank lines after the end line") << full + "\n  \n\n" << true << 10 << 10 << "";
+        QByteArray decimals = full;
+        decimals.replace("0.4500E+00", "0.45E+00");
+        QTest::newRow("fewer decimals than the engine writes") << decimals << false << 0 << 0
+                                                               << "not a number as the engine writes it";
     }
     void malformed()
     {
@@ -356,6 +386,53 @@ private slots:
         }
         QCOMPARE(int(data.curves.size()), curves);
         QCOMPARE(int(data.tip.size()), tipPoints);
+    }
+
+    // Every cut of a file the engine wrote is refused, or reads only whole values where the
+    // engine itself can stop writing: after the note line (result 2), after whole layers of
+    // curves (results 4 and 5 stop before the tip curve), or at the end. The cut this guards
+    // against took the last movement of curve 15 as 0 in for 0.96 in.
+    void everyCutOfAnEngineFile()
+    {
+        QTemporaryDir dir;
+        const QString path = analyseCopy(QDir(dir.path()), "stiff-clay");
+        QVERIFY(!path.isEmpty());
+        QFile file(tzDataPathBeside(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray full = file.readAll();
+        TTzData whole;
+        QVERIFY(readTzData(full, whole));
+        QCOMPARE(whole.curves.size(), size_t(15));
+        QCOMPARE(whole.curves.back().points.back().X, 0.96);
+        QCOMPARE(whole.tip.size(), size_t(10));
+
+        const qsizetype tipHeading = full.indexOf("TIP   LOAD");
+        const qsizetype lastMove = full.lastIndexOf("0.9600E+00", tipHeading);
+        QVERIFY(lastMove > 0);
+        TTzData data;
+        std::string failure;
+        QVERIFY(!readTzData(full.left(lastMove + 1), data, &failure));
+        QVERIFY2(QString::fromStdString(failure).contains("the file was cut short"), failure.c_str());
+
+        const qsizetype endLine = full.lastIndexOf("\n1") + 2;
+        QSet<int> curveCounts;
+        for (qsizetype n = 0; n < full.size(); ++n) {
+            TTzData cut;
+            if (!readTzData(full.left(n), cut))
+                continue;
+            curveCounts.insert(int(cut.curves.size()));
+            QVERIFY2(cut.tip.empty() || n >= endLine, qPrintable(QString("cut at %1").arg(n)));
+            QVERIFY2(cut.curves.size() % 5 == 0, qPrintable(QString("cut at %1").arg(n)));
+            for (size_t i = 0; i < cut.curves.size(); ++i) {
+                QCOMPARE(cut.curves[i].depth, whole.curves[i].depth);
+                QCOMPARE(cut.curves[i].points.size(), whole.curves[i].points.size());
+                for (size_t j = 0; j < cut.curves[i].points.size(); ++j)
+                    QVERIFY2(cut.curves[i].points[j].X == whole.curves[i].points[j].X &&
+                                 cut.curves[i].points[j].Y == whole.curves[i].points[j].Y,
+                             qPrintable(QString("cut at %1, curve %2 point %3").arg(n).arg(i + 1).arg(j + 1)));
+            }
+        }
+        QCOMPARE(curveCounts, (QSet<int>{0, 5, 10, 15}));
     }
 
     // A file that does not read leaves the graphs as they were; one without its tip curve
@@ -459,7 +536,7 @@ private slots:
         QVERIFY(!first.isEmpty());
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(first, true);
+        project.CreateFromFile(first);
         TTzCurveGraphs graphs;
         QVERIFY(graphs.LoadForProject(first, project));
 
@@ -473,7 +550,7 @@ private slots:
 
         TProjectTables otherTables;
         TProgramData other(otherTables);
-        other.CreateFromFile(second, true);
+        other.CreateFromFile(second);
         QVERIFY(graphs.LoadForProject(second, other, &why));
     }
 
@@ -486,7 +563,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         TProjectTables tables;
         TProgramData project(tables);
-        project.CreateFromFile(path, true);
+        project.CreateFromFile(path);
         TResultGraphs graphs;
         TTzCurveGraphs tz;
         const QString plot = dir.filePath("stiff-clay.tnp");
@@ -610,9 +687,35 @@ private slots:
         for (bool b : availablePlots(true, true, 1, curves, tip))
             got += b ? '1' : '0';
         QCOMPARE(got, expected);
-        // The t-z items follow the t-z graphs alone: a run stopped at the tip (4, 5) has
-        // curves to show though its plot data file does not load.
-        QCOMPARE(availablePlots(false, false, 1, curves, tip)[12], curves);
+    }
+
+    // Results that cannot be read (a corrupt .tnp, or none) take the t-z items with them,
+    // except after a t-z analysis that stopped at the tip (4, 5): the stop is why the plot
+    // data file is incomplete, and its curves show the cause.
+    void tzItemsWithoutResults_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("plotFile");
+        QTest::addColumn<bool>("curves");
+        QTest::addColumn<bool>("tip");
+        QTest::addColumn<QString>("expected"); // items 13 and 14
+        QTest::newRow("corrupt results, whole t-z run") << false << true << true << true << "00";
+        QTest::newRow("no plot file, whole t-z run") << true << false << true << true << "00";
+        QTest::newRow("results not read, stopped at the tip") << false << true << true << false << "10";
+        QTest::newRow("results read, stopped at the tip") << true << true << true << false << "10";
+        QTest::newRow("results read, whole t-z run") << true << true << true << true << "11";
+        QTest::newRow("results not read, no curves") << false << true << false << false << "00";
+    }
+    void tzItemsWithoutResults()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(bool, plotFile);
+        QFETCH(bool, curves);
+        QFETCH(bool, tip);
+        QFETCH(QString, expected);
+        const auto available = availablePlots(loaded, plotFile, 1, curves, tip);
+        QCOMPARE(QString("%1%2").arg(int(available[12])).arg(int(available[13])), expected);
+        QCOMPARE(available[0], loaded && plotFile);
     }
 };
 

@@ -66,7 +66,7 @@ QString siTwin(const QString &englishPath, const QString &siPath)
 {
     TProjectTables tables;
     TProgramData project(tables);
-    project.CreateFromFile(englishPath, true);
+    project.CreateFromFile(englishPath);
     project.SetUnits(2);
     project.FileName = siPath;
     project.SaveToFile();

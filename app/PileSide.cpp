@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ElidedLabel.h"
 #include "Messages.h"
 #include "core/ColumnTypes.h"
 #include "core/projectdata.h"
@@ -58,7 +59,7 @@ TDlgSideView::TDlgSideView(const TProgramData &project, TRunShaftSource runShaft
     QFont labelFont = Label1->font();
     labelFont.setBold(true);
     Label1->setFont(labelFont);
-    ShaftLabel = new QLabel(this);
+    ShaftLabel = new TElidedLabel(this);
     ShaftLabel->setObjectName("ShaftLabel");
     PrintBtn = new QPushButton("Print", this);
     PrintBtn->setObjectName("PrintBtn");
@@ -67,13 +68,12 @@ TDlgSideView::TDlgSideView(const TProgramData &project, TRunShaftSource runShaft
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(Label1);
-    bar->addSpacing(12);
-    bar->addWidget(ShaftLabel);
     bar->addStretch();
     bar->addWidget(PrintBtn);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(bar);
+    layout->addWidget(ShaftLabel);
     layout->addWidget(PaintBox1, 1);
 
     connect(PrintBtn, &QPushButton::clicked, this, &TDlgSideView::PrintBtnClick);
@@ -102,6 +102,7 @@ void TDlgSideView::FormActivate()
         return;
     }
     ShaftLabel->setText(m_view.ShaftText());
+    ShaftLabel->setToolTip(m_view.ShaftText());
     PaintBoxResize();
 }
 

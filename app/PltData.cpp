@@ -276,7 +276,9 @@ QString TLegendBox::noticeText() const
 int TLegendBox::noticeWidth() const
 {
     const QString notice = noticeText();
-    return notice.isEmpty() ? 0 : kSampleLeft + QFontMetrics(font()).horizontalAdvance(notice) + logicalDpiX() / 8;
+    QFont italic = font();
+    italic.setItalic(true);
+    return notice.isEmpty() ? 0 : kSampleLeft + QFontMetrics(italic).horizontalAdvance(notice) + logicalDpiX() / 8;
 }
 
 void TLegendBox::keepInside()
@@ -325,7 +327,11 @@ void TLegendBox::paintEvent(QPaintEvent *)
     const QString notice = noticeText();
     if (!notice.isEmpty()) {
         const QRect box(kSampleLeft, 1 + rowCount() * m_rowHeight, width() - kSampleLeft - 1, m_rowHeight);
-        p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        // Black as the first curve's text, set apart by italics: a note, not a curve.
+        QFont italic = font();
+        italic.setItalic(true);
+        p.setFont(italic);
+        p.setPen(Qt::black);
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, notice);
     }
 }
@@ -691,7 +697,7 @@ void TPlotForm::placeLegend()
 {
     // The Part's corner, flush with the plot's lower right edges, unless curves run there.
     const QRect box = legendPlacement(m_graph, m_view.current, screenLayout().plot, m_legend->size(), 0,
-                                      m_canvas->logicalDpiX() / 32);
+                                      m_canvas->logicalDpiX());
     m_legend->move(box.topLeft());
     m_legend->keepInside();
 }

@@ -398,6 +398,36 @@ int coveredWeight(const TCurveSamples &s, const QRect &box)
     return weight;
 }
 
+// The picture legend's rows flow into columns, top to bottom, so that the box takes at most
+// half the plot's height where the plot is wide enough: a graph of many curves keeps room
+// beside its legend. The note on curves left out runs along the bottom.
+struct TLegendGeometry {
+    QSize size;
+    int columns = 1, perColumn = 0, columnWidth = 0, rowStep = 0;
+};
+
+TLegendGeometry legendGeometry(const TLegendRows &rows, const QFont &label, const QPaintDevice *device,
+                               const PaintTarget &t, const TPlotRect &plot)
+{
+    TLegendGeometry g;
+    g.rowStep = textHeight(label, device) + t.dpiY / 32;
+    int widest = 0;
+    for (const QString &text : rows.texts)
+        widest = std::max(widest, textWidth(label, device, text));
+    g.columnWidth = widest + t.dpiX / 4 + t.dpiX / 16;
+    const int n = int(rows.lines.size());
+    const int noticeRows = rows.notice.isEmpty() ? 0 : 1;
+    const int noticeWidth = rows.notice.isEmpty() ? 0 : textWidth(label, device, rows.notice) + t.dpiX / 8;
+    auto height = [&](int perColumn) { return (perColumn + noticeRows) * g.rowStep + t.dpiY / 32; };
+    g.columns = 1;
+    while (g.columns < 4 && n > g.columns && height((n + g.columns - 1) / g.columns) > plot.height() / 2 &&
+           (g.columns + 1) * g.columnWidth < plot.width() * 3 / 4)
+        ++g.columns;
+    g.perColumn = (n + g.columns - 1) / g.columns;
+    g.size = QSize(std::max(g.columns * g.columnWidth, noticeWidth), height(g.perColumn));
+    return g;
+}
+
 void drawLegend(QPainter &p, const TGraphPlot &g, const GraphView &v, const PaintTarget &t, const TPlotLayout &l)
 {
     const QRect box = pictureLegendRect(g, v, t, l, p.device());
@@ -405,27 +435,28 @@ void drawLegend(QPainter &p, const TGraphPlot &g, const GraphView &v, const Pain
         return;
     const TLegendRows rows = legendRows(g);
     const QFont label = graphFont(g, t, false);
+    const TLegendGeometry geometry = legendGeometry(rows, label, p.device(), t, l.plot);
     p.save();
     p.setFont(label);
     const int th = textHeight(label, p.device());
     p.setPen(QPen(Qt::black, thinPen(t)));
     p.setBrush(Qt::white);
     p.drawRect(box.adjusted(0, 0, -1, -1));
-    int y = box.top() + t.dpiY / 32;
+    const int top = box.top() + t.dpiY / 32;
     for (size_t r = 0; r < rows.lines.size(); ++r) {
         const int line = rows.lines[r];
+        const int x = box.left() + int(r) / geometry.perColumn * geometry.columnWidth;
+        const int y = top + int(r) % geometry.perColumn * geometry.rowStep;
         p.setRenderHint(QPainter::Antialiasing, t.smooth);
         const int mid = y + th / 2;
-        drawCurveSample(p, g, line, QPoint(box.left() + t.dpiX / 16, mid), QPoint(box.left() + 3 * t.dpiX / 16, mid),
-                        t.dpiX);
+        drawCurveSample(p, g, line, QPoint(x + t.dpiX / 16, mid), QPoint(x + 3 * t.dpiX / 16, mid), t.dpiX);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(curveColor(line));
-        drawTextAt(p, box.left() + t.dpiX / 4, y, rows.texts.at(qsizetype(r)));
-        y += th + t.dpiY / 32;
+        drawTextAt(p, x + t.dpiX / 4, y, rows.texts.at(qsizetype(r)));
     }
     if (!rows.notice.isEmpty()) {
         p.setPen(Qt::black);
-        drawTextAt(p, box.left() + t.dpiX / 16, y, rows.notice);
+        drawTextAt(p, box.left() + t.dpiX / 16, top + geometry.perColumn * geometry.rowStep, rows.notice);
     }
     p.restore();
 }
@@ -495,8 +526,10 @@ void drawCurveSample(QPainter &painter, const TGraphPlot &graph, int line, QPoin
 }
 
 QRect legendPlacement(const TGraphPlot &graph, const TViewRange &view, const TPlotRect &plot, QSize size, int inset,
-                      int clearance)
+                      int dpi)
 {
+    // A twelfth of an inch around the box: a curve passing that close counts as covered.
+    const int clearance = dpi / 12;
     const TPlotRect &r = plot;
     // Inside the frame: the frame's own line stays visible on the left and at the top.
     const int left = r.left + 1 + inset, right = r.right - inset - size.width();
@@ -530,15 +563,8 @@ QRect pictureLegendRect(const TGraphPlot &g, const GraphView &v, const PaintTarg
     const TLegendRows rows = legendRows(g);
     if (rows.count() == 0)
         return {};
-    const QFont label = graphFont(g, t, false);
-    const int th = textHeight(label, device);
-    int widest = 0;
-    for (const QString &text : rows.texts)
-        widest = std::max(widest, textWidth(label, device, text) + t.dpiX / 4);
-    if (!rows.notice.isEmpty())
-        widest = std::max(widest, textWidth(label, device, rows.notice) + t.dpiX / 16);
-    const QSize size(widest + t.dpiX / 16, rows.count() * (th + t.dpiY / 32) + t.dpiY / 32);
     const TPlotRect &r = l.plot;
+    const QSize size = legendGeometry(rows, graphFont(g, t, false), device, t, r).size;
     if (v.legendAt) {
         // Where the user put it on screen, in proportion, kept inside the plot so that no
         // part of it is cut off by the page or picture edge.
@@ -548,7 +574,7 @@ QRect pictureLegendRect(const TGraphPlot &g, const GraphView &v, const PaintTarg
                                  std::max(r.top + 1, r.bottom - size.height()));
         return QRect(QPoint(x, y), size);
     }
-    return legendPlacement(g, v.current, r, size, t.dpiX / 16, t.dpiX / 32);
+    return legendPlacement(g, v.current, r, size, t.dpiX / 16, t.dpiX);
 }
 
 void paintGraph(QPainter &painter, const TGraphPlot &graph, const GraphView &view, const PaintTarget &target)

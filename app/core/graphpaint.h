@@ -63,15 +63,16 @@ QPen graphCurvePen(const TGraphPlot &graph, int line, int dpi);
 void drawCurveSample(QPainter &painter, const TGraphPlot &graph, int line, QPoint from, QPoint to, int dpi);
 
 /// Where a legend box of size goes in the plot when the user has not placed it: of the four
-/// corners, the middles of the edges and the centre, the place whose box, widened by
-/// clearance, covers the fewest curve points as drawn (a curve's end, its design point, weighs
+/// corners, the middles of the edges and the centre, the place whose box, widened by a twelfth
+/// of an inch at dpi, covers the fewest curve points as drawn (a curve's end, its design point, weighs
 /// most, then its vertices, then the line between them). The lower right corner comes first,
 /// so it is kept while it covers nothing. inset: the gap to the plot's frame. The same rule
 /// places the window's legend, the printed one and the one in pictures.
 QRect legendPlacement(const TGraphPlot &graph, const TViewRange &view, const TPlotRect &plot, QSize size, int inset,
-                      int clearance);
+                      int dpi);
 
-/// The legend box drawn into pages and pictures, kept inside the plot; empty when it lists
+/// The legend box drawn into pages and pictures, kept inside the plot; its rows flow into up
+/// to four columns where one would take more than half the plot's height. Empty when it lists
 /// nothing (only visible active lines are listed, then the curves left out, see
 /// TGraphPlot::LeftOutNotice), when ShowLegend is off or in screen mode.
 QRect pictureLegendRect(const TGraphPlot &graph, const GraphView &view, const PaintTarget &target,

@@ -32,6 +32,8 @@ double converted(double value, int from, int to)
     return to == 2 ? value * kMetresPerFoot : value / kMetresPerFoot;
 }
 
+constexpr int kLabelGap = 6; // pixels kept between a screen label and the shaft
+
 // Sizes of the page's ground strokes are given in dots of a 600 dpi printer.
 double pageDots(const QPainter &painter, double dots)
 {
@@ -257,6 +259,11 @@ void TSideView::paintScreen(QPainter &painter, const QRect &area, const TSideSty
     const int textHeight = painter.fontMetrics().height();
     const int left = area.left(), right = area.right();
     const double S = m_stickup;
+    int shaftLeft = right, shaftBottom = area.top();
+    for (const TShaftPiece &p : m_pieces) {
+        shaftLeft = std::min({shaftLeft, ToScreen(p.TopLeft, area).x(), ToScreen(p.BottomLeft, area).x()});
+        shaftBottom = std::max(shaftBottom, ToScreen(p.BottomRight, area).y());
+    }
     for (size_t i = 0; i < m_layers.size(); ++i) {
         const TSideLayer &layer = m_layers[i];
         if (i == 0) {
@@ -272,8 +279,18 @@ void TSideView::paintScreen(QPainter &painter, const QRect &area, const TSideSty
         const int yBottom = ToScreen({0, layer.Bottom + S}, area).y();
         painter.drawLine(left, yBottom, right, yBottom);
         const int yTop = ToScreen({0, layer.Top + S}, area).y();
-        drawTextTop(painter, left, yTop + (sideLabelBelowTopLine(layer.SoilType) ? textHeight : 0),
-                    sideLayerLabel(layer, TSideOutput::Screen, m_units));
+        const QString label = sideLayerLabel(layer, TSideOutput::Screen, m_units);
+        // A label that would run under the shaft is written on two lines, the depths above
+        // the name.
+        const int y = yTop + (sideLabelBelowTopLine(layer.SoilType) ? textHeight : 0);
+        const int width = painter.fontMetrics().horizontalAdvance(label);
+        const qsizetype split = label.indexOf("; ");
+        if (y < shaftBottom && left + width + kLabelGap > shaftLeft && split > 0) {
+            drawTextTop(painter, left, y, label.left(split));
+            drawTextTop(painter, left, y + textHeight, label.mid(split + 2));
+        } else {
+            drawTextTop(painter, left, y, label);
+        }
     }
     painter.setPen(inkPen(style.Shaft, 1));
     painter.setBrush(style.Shaft);
@@ -296,12 +313,19 @@ void TSideView::paintPage(QPainter &painter, const QRect &page, const TSideStyle
     // The heading fills the top tenth of the page, above the profile; it keeps its lines'
     // order and leaves out what does not fit there rather than write over the drawing.
     if (!heading.isEmpty()) {
-        QFont bold = style.Font;
-        bold.setBold(true);
+        // The title a size larger and bold, the rest plain.
+        QFont title = style.Font;
+        title.setBold(true);
+        if (title.pointSizeF() > 0)
+            title.setPointSizeF(title.pointSizeF() * 1.25);
+        else
+            title.setPixelSize(title.pixelSize() * 5 / 4);
+        QFont plain = style.Font;
+        plain.setBold(false);
         painter.setPen(style.Ink);
         int y = page.top();
         for (qsizetype k = 0; k < heading.size(); ++k) {
-            painter.setFont(k == 0 ? bold : style.Font);
+            painter.setFont(k == 0 ? title : plain);
             const int h = painter.fontMetrics().height();
             if (y + h > y10)
                 break;

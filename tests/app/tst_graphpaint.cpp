@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(view.full, (TViewRange{{0, 500}, {0, 100}}));
         const TPlotRect r{40, 40, 800, 600};
         const QSize size(120, 60);
-        const QRect box = ::legendPlacement(g, view.current, r, size, 0, 3);
+        const QRect box = ::legendPlacement(g, view.current, r, size, 0, 96);
         QCOMPARE(box.size(), size);
         const bool right = box.right() + 1 == r.right, left = box.left() == r.left + 1;
         const bool bottom = box.bottom() + 1 == r.bottom, top = box.top() == r.top + 1;
@@ -318,11 +318,7 @@ private slots:
         setLine(g, 1, {{0, 0}, {250, 60}, {460, 98}});
         const GraphView view = *initialView(g);
         const PaintTarget t{QRect(0, 0, 900, 600), 150, 150, OutputMode::Bitmap};
-        QImage image(900, 600, QImage::Format_RGB32);
-        {
-            QPainter p(&image);
-            paintGraph(p, g, view, t);
-        }
+        const QImage image = paint(g, view, t, t.area.size());
         const TPlotLayout l = layoutFor(g, t);
         const QRect box = pictureLegendRect(g, view, t, l, &image);
         for (int i = 0; i < 2; ++i) {
@@ -341,17 +337,15 @@ private slots:
         g.ResetActiveLines();
         const GraphView view = *initialView(g);
         const PaintTarget t{QRect(0, 0, 1800, 1200), 150, 150, OutputMode::Bitmap};
-        QImage image(1800, 1200, QImage::Format_RGB32);
-        {
-            QPainter p(&image);
-            paintGraph(p, g, view, t);
-        }
+        const QImage image = paint(g, view, t, t.area.size());
         const TPlotLayout l = layoutFor(g, t);
         const QRect box = pictureLegendRect(g, view, t, l, &image);
         const int th = QFontMetrics(graphFont(g, t, false), &image).height();
-        // Twenty curve rows and the note.
-        QCOMPARE(box.height(), 21 * (th + 150 / 32) + 150 / 32);
-        const int noteTop = box.top() + 150 / 32 + 20 * (th + 150 / 32);
+        // Twenty curve rows would take more than half the plot's height: two columns of ten,
+        // then the note along the bottom.
+        QCOMPARE(box.height(), 11 * (th + 150 / 32) + 150 / 32);
+        QVERIFY(box.height() <= l.plot.height() / 2);
+        const int noteTop = box.top() + 150 / 32 + 10 * (th + 150 / 32);
         int ink = 0;
         for (int y = noteTop; y < noteTop + th; ++y)
             for (int x = box.left() + 2; x < box.right() - 2; ++x)

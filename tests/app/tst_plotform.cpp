@@ -407,7 +407,7 @@ private slots:
         }
         QVERIFY(box.bottom() < plot.top + plot.height() / 2); // the top right corner is free
         // The same rule as the picture's own legend.
-        QCOMPARE(box, legendPlacement(g, w->view().current, plot, legend->size(), 0, w->canvas()->logicalDpiX() / 32));
+        QCOMPARE(box, legendPlacement(g, w->view().current, plot, legend->size(), 0, w->canvas()->logicalDpiX()));
 
         // Zooming changes what is drawn: the legend follows until the user places it.
         const QPoint dragTo = box.topLeft() + QPoint(-120, 200);

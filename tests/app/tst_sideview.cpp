@@ -415,6 +415,40 @@ private slots:
         QVERIFY(labelInk);
     }
 
+    void longLabelsKeepClearOfTheShaft()
+    {
+        // A narrow window: "depth= 10 - 40 ft; Decomposed Rock" would run under the shaft, so
+        // its name goes on a second line; nothing of it is hidden by the shaft.
+        TSideView view;
+        view.Build(shaft(3, 0, 0, 30, profile({{2, 10}, {5, 40}})));
+        const QSize size(240, 460);
+        view.ApplyViewRule(size.width(), size.height());
+        QImage image(size, QImage::Format_RGB32);
+        TSideStyle style;
+        style.Shaft = Qt::white; // the shaft out of the way: only the label's ink is dark
+        QFont font;
+        font.setPixelSize(12);
+        style.Font = font;
+        {
+            QPainter painter(&image);
+            view.Paint(painter, image.rect(), TSideOutput::Screen, style);
+        }
+        const QFontMetrics metrics(font, &image);
+        const int shaftLeft = view.ToScreen({-1.5, 0}, image.rect()).x();
+        QVERIFY(metrics.horizontalAdvance("depth= 10 - 40 ft; Decomposed Rock") > shaftLeft);
+        const int top = view.ToScreen({0, 10 + view.Stickup()}, image.rect()).y();
+        int inkUnder = 0, secondLine = 0;
+        for (int y = top + 1; y < top + 2 * metrics.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (!isDark(image.pixel(x, y)))
+                    continue;
+                inkUnder += x >= shaftLeft ? 1 : 0;
+                secondLine += y > top + metrics.height() ? 1 : 0;
+            }
+        QCOMPARE(inkUnder, 0);
+        QVERIFY(secondLine > 20);
+    }
+
     void bellRendering()
     {
         TSideView view;

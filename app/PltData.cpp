@@ -695,7 +695,7 @@ void TPlotForm::setupLegend()
 
 void TPlotForm::placeLegend()
 {
-    // The Part's corner, flush with the plot's lower right edges, unless curves run there.
+    // Flush with the plot's lower right edges, the legend's usual place, unless curves run there.
     const QRect box = legendPlacement(m_graph, m_view.current, screenLayout().plot, m_legend->size(), 0,
                                       m_canvas->logicalDpiX());
     m_legend->move(box.topLeft());

@@ -82,7 +82,7 @@ void TfrmLineNames::lbLinesChange()
         return;
     edLine->setText(lbLines->item(row)->text());
     QPalette colours = edLine->palette();
-    colours.setColor(QPalette::Text, paletteColor(row));
+    colours.setColor(QPalette::Text, curveColor(row));
     edLine->setPalette(colours);
 }
 

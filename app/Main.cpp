@@ -156,6 +156,17 @@ TTableForm *tableFormOf(QMdiSubWindow *window)
     return window ? qobject_cast<TTableForm *>(window->widget()) : nullptr;
 }
 
+// Graphs and the elevation view show a pointer readout in their caption; the Window menu
+// lists them by name.
+QString windowMenuName(QMdiSubWindow *child)
+{
+    if (auto *plot = qobject_cast<TPlotForm *>(child))
+        return plot->windowName();
+    if (auto *view = qobject_cast<TDlgSideView *>(child->widget()))
+        return view->windowName();
+    return child->windowTitle();
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
@@ -175,7 +186,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(
     createMenus();
     createToolBar();
     m_tables.OnCloseChildWindows = [this] { discardChildWindows(); };
-    m_tables.OnUnitsChanged = [this] { refreshOpenForms(); };
+    m_tables.OnUnitsChanged = [this] {
+        refreshOpenForms();
+        refreshSideViews();
+    };
     m_tables.layers().Comments = layerComments(2);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
 
@@ -610,7 +624,7 @@ void TMainForm::ArrangeMenuClick()
     for (int k = 0; k < 50; ++k) {
         QAction *item = m_windowItems[size_t(k)];
         if (k < children.size()) {
-            item->setText(menuText(children.at(k)->windowTitle()));
+            item->setText(menuText(windowMenuName(children.at(k))));
             item->setData(k);
             item->setVisible(true);
         } else {
@@ -906,6 +920,14 @@ void TMainForm::setResultsLoaded(bool loaded)
     m_liveResults = false;
     for (const char *name : {"SpeedButton8", "SpeedButton9", "SpeedButton10"})
         action(name)->setEnabled(loaded);
+    refreshSideViews();
+}
+
+void TMainForm::refreshSideViews()
+{
+    for (QMdiSubWindow *child : m_mdi->subWindowList())
+        if (auto *view = qobject_cast<TDlgSideView *>(child->widget()))
+            view->FormActivate();
 }
 
 QString TMainForm::withExtension(const char *extension) const
@@ -1392,7 +1414,12 @@ void TMainForm::refreshGraphWindows(bool rescale)
 
 QMdiSubWindow *TMainForm::addSideView()
 {
-    auto *view = new TDlgSideView(m_project);
+    // After a run the view draws the shaft the run analysed.
+    auto *view = new TDlgSideView(m_project, [this]() -> std::optional<TRunShaft> {
+        if (!m_resultsLoaded)
+            return std::nullopt;
+        return m_graphs.RunShaft();
+    });
     QMdiSubWindow *child = m_mdi->addSubWindow(view);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowIcon(QIcon(":/pictures/profile.png"));

@@ -194,6 +194,8 @@ private:
     /// Closes every child window without storing: the project they show is being replaced.
     void discardChildWindows();
     void refreshOpenForms();
+    /// Open elevation views draw the project and the loaded results anew.
+    void refreshSideViews();
     void adoptWindow(QWidget *window);
     void placeNewChild(QMdiSubWindow *child);
     QString withExtension(const char *extension) const;

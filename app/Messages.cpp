@@ -124,11 +124,24 @@ bool TAsk::printerInstalled()
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
+void preparePrinter(QPrinter &printer, const QString &jobTitle)
+{
+    if (ask().printerInstalled())
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (!printer.outputFileName().isEmpty())
+        return;
+    QString name = jobTitle.trimmed().isEmpty() ? QString("TARNEL") : jobTitle.trimmed();
+    name.replace(QRegularExpression(R"([/\\:*?"<>|])"), "-");
+    printer.setOutputFileName(QDir::current().filePath(name + ".pdf"));
+}
+
 void TAsk::printPage(QWidget *parent, const QString &jobTitle, const TPaintPage &paintPage)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(jobTitle);
+    preparePrinter(printer, jobTitle);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(jobTitle);
     if (runDialog(&dialog) != QDialog::Accepted)

@@ -35,6 +35,14 @@ struct TChoice {
     QMessageBox::ButtonRole role;
 };
 
+class QPrinter;
+
+/// Without an installed printer (ask().printerInstalled()) a job is written to a PDF file:
+/// the printer is set to PDF output, named after jobTitle in the current folder (the
+/// project's), and the print dialog offers that file, which the user may change. With a
+/// printer nothing changes.
+void preparePrinter(QPrinter &printer, const QString &jobTitle);
+
 /// Paints one printed page: the page's painter and its device rectangle.
 using TPaintPage = std::function<void(QPainter &painter, const QRect &page)>;
 
@@ -67,8 +75,9 @@ public:
     virtual int runDialog(QDialog *dialog);
     /// At least one printer is installed.
     virtual bool printerInstalled();
-    /// Prints one landscape page: the print dialog, titled jobTitle, chooses the printer, then
-    /// paintPage is called once. Nothing is printed when the dialog is cancelled.
+    /// Prints one landscape page: the print dialog, titled jobTitle, chooses the printer (a
+    /// PDF file without one, see preparePrinter), then paintPage is called once. Nothing is
+    /// printed when the dialog is cancelled.
     virtual void printPage(QWidget *parent, const QString &jobTitle, const TPaintPage &paintPage);
     /// Starts program without waiting for it; false when it could not be started.
     virtual bool startDetached(const QString &program, const QStringList &arguments);

@@ -1,8 +1,10 @@
 #include "PileSide.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +12,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ElidedLabel.h"
 #include "Messages.h"
 #include "core/ColumnTypes.h"
+#include "core/projectdata.h"
 
 namespace {
 
@@ -43,11 +47,11 @@ private:
     TDlgSideView *m_owner;
 };
 
-TDlgSideView::TDlgSideView(const TProgramData &project, QWidget *parent)
-    : QWidget(parent), m_project(project)
+TDlgSideView::TDlgSideView(const TProgramData &project, TRunShaftSource runShaft, QWidget *parent)
+    : QWidget(parent), m_project(project), m_runShaft(std::move(runShaft))
 {
     setObjectName("DlgSideView");
-    setWindowTitle("Elevation View");
+    setWindowTitle(windowName());
     setAttribute(Qt::WA_DeleteOnClose);
 
     Label1 = new QLabel("Pile Geometry", this);
@@ -55,6 +59,8 @@ TDlgSideView::TDlgSideView(const TProgramData &project, QWidget *parent)
     QFont labelFont = Label1->font();
     labelFont.setBold(true);
     Label1->setFont(labelFont);
+    ShaftLabel = new TElidedLabel(this);
+    ShaftLabel->setObjectName("ShaftLabel");
     PrintBtn = new QPushButton("Print", this);
     PrintBtn->setObjectName("PrintBtn");
     PaintBox1 = new TSideViewBox(this);
@@ -67,6 +73,7 @@ TDlgSideView::TDlgSideView(const TProgramData &project, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(bar);
+    layout->addWidget(ShaftLabel);
     layout->addWidget(PaintBox1, 1);
 
     connect(PrintBtn, &QPushButton::clicked, this, &TDlgSideView::PrintBtnClick);
@@ -84,7 +91,7 @@ QRect TDlgSideView::drawingArea() const
 void TDlgSideView::FormActivate()
 {
     try {
-        m_view.Build(sideInputFromProject(m_project));
+        m_view.Build(sideInputFromProject(m_project, m_runShaft ? m_runShaft() : std::nullopt));
     } catch (const ETableError &) {
         showMessage(this, "One or more Pile Types does not have any sections");
         QTimer::singleShot(0, this, [this] { (parentWidget() ? parentWidget() : this)->close(); });
@@ -94,6 +101,8 @@ void TDlgSideView::FormActivate()
         QTimer::singleShot(0, this, [this] { (parentWidget() ? parentWidget() : this)->close(); });
         return;
     }
+    ShaftLabel->setText(m_view.ShaftText());
+    ShaftLabel->setToolTip(m_view.ShaftText());
     PaintBoxResize();
 }
 
@@ -120,7 +129,7 @@ void TDlgSideView::PaintBoxMouseMove(int y)
 {
     if (m_view.Disabled())
         return;
-    setWindowTitle(sideDepthCaption(m_view.DepthAt(y, drawingArea())));
+    setWindowTitle(sideDepthCaption(m_view.DepthAt(y, drawingArea()), m_view.Units()));
 }
 
 void TDlgSideView::PrintBtnClick()
@@ -129,10 +138,16 @@ void TDlgSideView::PrintBtnClick()
     // Paper is always black on white, whatever the screen's colours.
     TSideStyle style;
     style.Font = Label1->font();
-    const auto paintPage = [this, style](QPainter &painter, const QRect &page) {
-        m_view.Paint(painter, page, TSideOutput::Page, style);
+    const QStringList heading = pageHeading(QDate::currentDate());
+    const auto paintPage = [this, style, heading](QPainter &painter, const QRect &page) {
+        m_view.Paint(painter, page, TSideOutput::Page, style, heading);
     };
     ask().printPage(this, jobTitle, paintPage);
+}
+
+QStringList TDlgSideView::pageHeading(const QDate &date) const
+{
+    return m_view.PageHeading(m_project.Title, QLocale::c().toString(date, "d MMMM yyyy"));
 }
 
 bool TDlgSideView::event(QEvent *e)

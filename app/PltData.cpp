@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kLegendMinWidth = 21;
+constexpr int kSampleLeft = 4; // the curve samples' start, and the gap after them
 constexpr int kLegendPoints = 11;
 
 const QString kPictureFilters = "Bitmap|*.bmp|PNG image|*.png|SVG drawing|*.svg|PDF document|*.pdf";
@@ -232,6 +233,8 @@ void TLegendBox::refresh()
 {
     for (int r = 0; r < rowCount(); ++r)
         widenFor(shownText(r), logicalDpiX() / 8);
+    if (noticeWidth() > width())
+        resize(noticeWidth(), height());
     update();
 }
 
@@ -251,8 +254,31 @@ void TLegendBox::fitRows()
     int w = kLegendMinWidth;
     const QFontMetrics fm(font());
     for (const Row &row : m_rows)
-        w = std::max(w, fm.horizontalAdvance(row.text + " *") + logicalDpiX() / 4);
-    resize(w, rowCount() * m_rowHeight + 3);
+        w = std::max(w, textLeft() + fm.horizontalAdvance(row.text + " *") + logicalDpiX() / 4);
+    resize(std::max(w, noticeWidth()), fittedHeight());
+}
+
+int TLegendBox::fittedHeight() const
+{
+    return (rowCount() + (noticeText().isEmpty() ? 0 : 1)) * m_rowHeight + 3;
+}
+
+int TLegendBox::textLeft() const
+{
+    return kSampleLeft + logicalDpiX() / 4 + kSampleLeft;
+}
+
+QString TLegendBox::noticeText() const
+{
+    return m_form->graph().LeftOutNotice();
+}
+
+int TLegendBox::noticeWidth() const
+{
+    const QString notice = noticeText();
+    QFont italic = font();
+    italic.setItalic(true);
+    return notice.isEmpty() ? 0 : kSampleLeft + QFontMetrics(italic).horizontalAdvance(notice) + logicalDpiX() / 8;
 }
 
 void TLegendBox::keepInside()
@@ -275,7 +301,7 @@ QString TLegendBox::shownText(int row) const
 
 void TLegendBox::widenFor(const QString &text, int extra)
 {
-    const int w = QFontMetrics(font()).horizontalAdvance(text);
+    const int w = textLeft() + QFontMetrics(font()).horizontalAdvance(text);
     if (w > width())
         resize(w + extra, height());
 }
@@ -286,10 +312,27 @@ void TLegendBox::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     p.setPen(QColor(128, 128, 128));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const TGraphPlot &graph = m_form->graph();
     for (int r = 0; r < rowCount(); ++r) {
-        const QRect box(3, 1 + r * m_rowHeight, width() - 4, m_rowHeight);
-        p.setPen(paletteColor(r));
+        const int line = m_rows.at(size_t(r)).line;
+        const QRect box(textLeft(), 1 + r * m_rowHeight, width() - textLeft() - 1, m_rowHeight);
+        const int mid = box.center().y();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        drawCurveSample(p, graph, line, QPoint(kSampleLeft, mid), QPoint(kSampleLeft + logicalDpiX() / 4, mid),
+                        logicalDpiX());
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(curveColor(line));
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText(r));
+    }
+    const QString notice = noticeText();
+    if (!notice.isEmpty()) {
+        const QRect box(kSampleLeft, 1 + rowCount() * m_rowHeight, width() - kSampleLeft - 1, m_rowHeight);
+        // Black as the first curve's text, set apart by italics: a note, not a curve.
+        QFont italic = font();
+        italic.setItalic(true);
+        p.setFont(italic);
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, notice);
     }
 }
 
@@ -352,9 +395,7 @@ TPlotForm::TPlotForm(TGraphPlot &graph, QWidget *parent) : QMdiSubWindow(parent)
     m_graph.LegendFont = m_legend->fontSize();
     setupLegend();
     showLegendBox();
-    const bool printers = ask().printerInstalled();
-    PageSetup1->setEnabled(printers);
-    Print1->setEnabled(printers);
+    // Without a printer a page still goes to a PDF file: both stay enabled.
     PageSetupDialog1.Margins = {1000, 1000, 1000, 1000};
     if (m_scaled)
         m_graph.Window = this;
@@ -389,7 +430,7 @@ void TPlotForm::createMenu()
     Plot1 = new QMenu("&Plot", this);
     Plot1->setObjectName("Plot1");
     ShowLegend1 = addItem(Plot1, "ShowLegend1", "Show &Legend");
-    ShowSoilLayer1 = addItem(Plot1, "ShowSoilLayer1", "Show &Soil Layer");
+    ShowSoilLayer1 = addItem(Plot1, "ShowSoilLayer1", "Show S&oil Layer");
     ShowWallGeometry1 = addItem(Plot1, "ShowWallGeometry1", "Show &Wall Geometry");
     for (QAction *a : {ShowLegend1, ShowSoilLayer1, ShowWallGeometry1})
         a->setCheckable(true);
@@ -432,7 +473,7 @@ void TPlotForm::createMenu()
                          {"Font3Default1", "3 * Default", 30},
                          {"Font4Default1", "4 * Default", 40}},
                         nullptr);
-    LineWidth1 = submenu("LineWidth1", "&Line Width",
+    LineWidth1 = submenu("LineWidth1", "Li&ne Width",
                          {{"WidthDefault1", "&Default", 1},
                           {"Width2Default1", "2 * Default", 2},
                           {"Width4Default1", "4 * Default", 4},
@@ -444,7 +485,7 @@ void TPlotForm::createMenu()
     ActiveCurves1 = addItem(Plot1, "ActiveCurves1", "&Active Curves");
     Plot1->addSeparator();
     Print1 = addItem(Plot1, "Print1", "&Print...");
-    PageSetup1 = addItem(Plot1, "PageSetup1", "P&age Setup");
+    PageSetup1 = addItem(Plot1, "PageSetup1", "Page Set&up");
     SaveToDisk1 = addItem(Plot1, "SaveToDisk1", "&Save To Disk...");
     LinesSeparator = Plot1->addSeparator();
 
@@ -507,8 +548,10 @@ TPlotLayout TPlotForm::screenLayout() const
 
 QPrinter &TPlotForm::printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        preparePrinter(*m_printer, m_graph.Caption);
+    }
     return *m_printer;
 }
 
@@ -535,8 +578,8 @@ void TPlotForm::CanvasResize()
 
 void TPlotForm::followLayout()
 {
-    // Until the user moves it, the legend stays in the plot's lower right corner; once moved
-    // it keeps its place and is only pushed back inside.
+    // Until the user moves it, the legend goes where it hides the fewest curve points; once
+    // moved it keeps its place and is only pushed back inside.
     if (!m_legendDragged)
         placeLegend();
     else
@@ -580,6 +623,7 @@ void TPlotForm::CanvasMouseDown(QMouseEvent *event)
     } else if (event->button() == Qt::RightButton) {
         if (const auto zoomed = rightClickZoom(m_view.current, m_view.full, plot, m_graph.XOnTop, at)) {
             m_view.current = *zoomed;
+            followLayout();
             m_canvas->update();
         }
     }
@@ -607,8 +651,10 @@ void TPlotForm::CanvasMouseUp(QMouseEvent *event)
     m_bandBackdrop = QImage();
     const TPlotRect plot = screenLayout().plot;
     if (const auto zoomed = rubberBandZoom(m_view.current, m_view.full, plot, m_graph.XOnTop, m_bandStart,
-                                           event->position().toPoint()))
+                                           event->position().toPoint())) {
         m_view.current = *zoomed;
+        followLayout();
+    }
     m_canvas->update();
 }
 
@@ -649,15 +695,17 @@ void TPlotForm::setupLegend()
 
 void TPlotForm::placeLegend()
 {
-    const TPlotRect plot = screenLayout().plot;
-    m_legend->move(plot.right - m_legend->width(), plot.bottom - m_legend->height());
+    // Flush with the plot's lower right edges, the legend's usual place, unless curves run there.
+    const QRect box = legendPlacement(m_graph, m_view.current, screenLayout().plot, m_legend->size(), 0,
+                                      m_canvas->logicalDpiX());
+    m_legend->move(box.topLeft());
     m_legend->keepInside();
 }
 
 void TPlotForm::showLegendBox()
 {
     // An empty box would be a three-pixel sliver; it comes back with its first row.
-    m_legend->setVisible(m_graph.ShowLegend && m_legend->rowCount() > 0);
+    m_legend->setVisible(m_graph.ShowLegend && (m_legend->rowCount() > 0 || !m_graph.LeftOutNotice().isEmpty()));
 }
 
 std::optional<QPointF> TPlotForm::legendFraction() const
@@ -800,8 +848,9 @@ void TPlotForm::ActiveCurves1Click()
     int w = m_legend->width();
     const QFontMetrics fm(m_legend->font());
     for (int r = 0; r < m_legend->rowCount(); ++r)
-        w = std::max(w, fm.horizontalAdvance(m_legend->row(r).text + " *") + logicalDpiX() / 4);
-    m_legend->resize(w, m_legend->rowCount() * m_legend->rowHeight() + 3);
+        w = std::max(w, m_legend->textLeft() + fm.horizontalAdvance(m_legend->row(r).text + " *") + logicalDpiX() / 4);
+    w = std::max(w, m_legend->noticeWidth());
+    m_legend->resize(w, m_legend->fittedHeight());
     followLayout();
     showLegendBox();
     m_legend->update();
@@ -819,10 +868,6 @@ void TPlotForm::LineItemClick(QAction *item)
 
 void TPlotForm::Print1Click()
 {
-    if (!ask().printerInstalled()) {
-        showMessage(this, "No printer is installed.");
-        return;
-    }
     QPrinter &target = printer();
     QPrintDialog dialog(&target, this);
     if (ask().runDialog(&dialog) != QDialog::Accepted)
@@ -874,7 +919,10 @@ GraphView TPlotForm::pictureView() const
 {
     GraphView v = m_view;
     v.layout.reset();
-    v.legendAt = legendFraction();
+    // A legend the user placed stays where they put it; otherwise the page or picture places
+    // its own by the window's rule.
+    if (m_legendDragged)
+        v.legendAt = legendFraction();
     return v;
 }
 

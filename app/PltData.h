@@ -42,8 +42,9 @@ private:
     TPlotForm *m_form;
 };
 
-/// The legend of a plot window, drawn by itself: one row per active curve in line order,
-/// in the curve's palette colour, " *" after the text of a visible curve. It is dragged
+/// The legend of a plot window, drawn by itself: one row per active curve in line order, a
+/// short sample of the curve's line and marker, then its text in the curve's colour with " *"
+/// after the text of a visible curve; a last row tells of curves left out. It is dragged
 /// with the mouse inside the client area; a double click shows or hides a row's curve.
 class TLegendBox : public QWidget {
     Q_OBJECT
@@ -76,6 +77,14 @@ public:
     /// Kept inside the parent's client area: not beyond its right or bottom edge, not left
     /// of or above 0.
     void keepInside();
+    /// Height of the rows and of the note on curves left out.
+    int fittedHeight() const;
+    /// Where the row texts start, after the curve samples.
+    int textLeft() const;
+    /// The graph's note on curves left out, shown as a last row; empty when none are.
+    QString noticeText() const;
+    /// Width the note needs; 0 without one.
+    int noticeWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -107,6 +116,9 @@ public:
     /// False when the graph's scale could not be computed; such a window is not shown.
     bool Scaled() const { return m_scaled; }
     TGraphPlot &graph() const { return m_graph; }
+    /// The name the Window menu lists: the graph's Caption (the window's caption also shows
+    /// the pointer readout).
+    QString windowName() const { return m_graph.Caption; }
     TPlotCanvas *canvas() const { return m_canvas; }
     TLegendBox *legend() const { return m_legend; }
     /// The "&Plot" menu; the frame shows it while this window is active.
@@ -117,7 +129,7 @@ public:
     /// The screen layout of the client area as it is now.
     TPlotLayout screenLayout() const;
     PaintTarget screenTarget() const;
-    /// The printer used by "&Print..." and "P&age Setup".
+    /// The printer used by "&Print..." and "Page Set&up": a PDF file without an installed printer.
     QPrinter &printer();
     TPageSetupDialog &pageSetup() { return PageSetupDialog1; }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "DataEdit.h"
+#include "core/plotcommand.h"
 
 namespace {
 
@@ -37,9 +38,11 @@ TdlgFormat::TdlgFormat(bool raster, QWidget *parent) : QDialog(parent), m_raster
     setObjectName("dlgFormat");
     setWindowTitle("Save Attributes");
     auto *fields = new QFormLayout;
-    HeightEdit = numberField(this, "HeightEdit", "&Height (in)", 4, 2, false, fields);
-    WidthEdit = numberField(this, "WidthEdit", "&Width (in)", 6, 2, false, fields);
-    PixelsEdit = numberField(this, "PixelsEdit", "&Pixels Per Inch", 72, 10, true, fields);
+    // The picture --plot writes: 6 by 4 inches at 150 pixels per inch, so that the smallest
+    // texts (tick labels, layer names) stay readable.
+    HeightEdit = numberField(this, "HeightEdit", "&Height (in)", kPlotHeightInches, 2, false, fields);
+    WidthEdit = numberField(this, "WidthEdit", "&Width (in)", kPlotWidthInches, 2, false, fields);
+    PixelsEdit = numberField(this, "PixelsEdit", "&Pixels Per Inch", kPlotPixelsPerInch, 10, true, fields);
 
     auto *group = new QGroupBox("Colors", this);
     auto *groupLayout = new QVBoxLayout(group);

@@ -74,6 +74,23 @@ int TGraphPlot::ActivePosition(int line) const
     return position;
 }
 
+int TGraphPlot::CurvesLeftOut() const
+{
+    const TLineSet &curves = Lines(0);
+    int count = 0;
+    for (int i = kMaxShownLines; i < curves.LineCount(); ++i)
+        count += curves.Line(i).Active ? 0 : 1;
+    return count;
+}
+
+QString TGraphPlot::LeftOutNotice() const
+{
+    const int n = CurvesLeftOut();
+    if (n == 0)
+        return {};
+    return QString("+ %1 more %2 not drawn").arg(n).arg(n == 1 ? "curve" : "curves");
+}
+
 QString TGraphPlot::LegendText(int line) const
 {
     QString text = Lines(0).Line(line).DisplayName();
@@ -102,4 +119,14 @@ QColor paletteColor(int position)
         QColor(0, 255, 255)};
     const int i = ((position % kPaletteSize) + kPaletteSize) % kPaletteSize;
     return kPalette[i];
+}
+
+QColor curveColor(int line)
+{
+    return paletteColor(((line % kCurveColorCount) + kCurveColorCount) % kCurveColorCount);
+}
+
+int curveDashStyle(int line)
+{
+    return std::max(line, 0) / kCurveColorCount % 4;
 }

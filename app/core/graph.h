@@ -120,8 +120,13 @@ public:
     /// What a window does when it opens: every curve active, and with LimitLines only the
     /// first 20 of them.
     void ResetActiveLines();
-    /// Position of curve i among the active curves (its colour index); -1 when inactive.
+    /// Position of curve i among the active curves; -1 when inactive.
     int ActivePosition(int line) const;
+    /// Curves past the first 20 that are not active, i.e. not drawn and not in the legend.
+    int CurvesLeftOut() const;
+    /// "+ 3 more curves not drawn" for the curves past the first 20 that are not active, so
+    /// that a legend never drops them silently; empty when there are none.
+    QString LeftOutNotice() const;
     /// The legend text of curve i: its display name, passed through onGetCaption.
     QString LegendText(int line) const;
     /// Set 1 has a line with a point.
@@ -139,5 +144,16 @@ private:
 
 inline constexpr int kPaletteSize = 17;
 inline constexpr int kMaxShownLines = 20;
-/// Curve colour for a position among the active curves, taken modulo 17.
+/// Palette entry i, taken modulo 17: black, blue, red, green, purple, maroon, navy, fuchsia,
+/// olive, teal, gray, lime, gray, silver, silver, yellow, aqua.
 QColor paletteColor(int position);
+
+/// The palette's first eleven entries, black to gray: the ones that read on white paper.
+/// Lime, silver, yellow and aqua do not, and gray's second entry would repeat the first.
+inline constexpr int kCurveColorCount = 11;
+/// The colour of curve i of set 0. By the curve's index, so that hiding or deactivating a
+/// curve changes no other curve's colour; it repeats after kCurveColorCount curves.
+QColor curveColor(int line);
+/// How curve i's line is broken: 0 solid for the first kCurveColorCount curves, then 1 dashed,
+/// 2 dotted, 3 dash-dot, again solid from 4 on, so that two curves of one colour differ.
+int curveDashStyle(int line);

@@ -67,14 +67,33 @@ QPolygon markerShape(int line, QPoint at, const PaintTarget &t)
     return shape;
 }
 
-QPen curvePen(const TGraphPlot &g, const PaintTarget &t, const QColor &colour)
+} // namespace
+
+QPen graphCurvePen(const TGraphPlot &g, int line, int dpi)
 {
-    const int width = (int(std::lround(t.dpiX / 300.0)) + 1) * std::max(g.WidthLine, 1);
-    QPen pen(colour, width);
-    pen.setCapStyle(Qt::RoundCap);
+    const int width = (int(std::lround(dpi / 300.0)) + 1) * std::max(g.WidthLine, 1);
+    QPen pen(curveColor(line), width);
     pen.setJoinStyle(Qt::RoundJoin);
+    const int style = curveDashStyle(line);
+    if (style == 0) {
+        pen.setCapStyle(Qt::RoundCap);
+        return pen;
+    }
+    // Lengths in inches, so that a pattern looks alike on screen, paper and pictures; given
+    // to Qt in pen widths, never shorter than the width itself.
+    auto widths = [&](double inches) { return std::max(inches * dpi / width, 1.0); };
+    const double dash = widths(0.09), gap = widths(0.045), dot = widths(0.02);
+    pen.setCapStyle(Qt::FlatCap);
+    if (style == 1)
+        pen.setDashPattern({dash, gap});
+    else if (style == 2)
+        pen.setDashPattern({dot, gap});
+    else
+        pen.setDashPattern({dash, gap, dot, gap});
     return pen;
 }
+
+namespace {
 
 // Centre of the device pixel, so that antialiased curves cover the pixels the mapping names.
 QPointF pixelCentre(QPoint p)
@@ -205,15 +224,13 @@ void drawCurves(QPainter &p, const TGraphPlot &g, const GraphView &v, const Pain
     p.setClipRect(inside.toRect());
     p.setRenderHint(QPainter::Antialiasing, t.smooth);
     p.setBrush(Qt::NoBrush);
-    int position = 0;
     for (int i = 0; i < curves.LineCount(); ++i) {
         const TLine &line = curves.Line(i);
         if (!line.Active)
             continue;
-        const int colour = position++;
         if (!line.Visible || line.Points.empty())
             continue;
-        p.setPen(curvePen(g, t, paletteColor(colour)));
+        p.setPen(graphCurvePen(g, i, t.dpiX));
         QPolygonF run;
         auto flush = [&] {
             if (run.size() > 1)
@@ -240,6 +257,11 @@ void drawCurves(QPainter &p, const TGraphPlot &g, const GraphView &v, const Pain
             previous = next;
         }
         flush();
+        // Markers keep a whole outline on a broken line.
+        QPen solid = p.pen();
+        solid.setStyle(Qt::SolidLine);
+        solid.setCapStyle(Qt::RoundCap);
+        p.setPen(solid);
         if (g.Markers > 0)
             for (size_t j = 0; j < line.Points.size(); j += size_t(g.Markers)) {
                 const QPoint at = mapToDevice(v.current, r, g.XOnTop, line.Points[j].X, line.Points[j].Y);
@@ -310,6 +332,8 @@ void drawBand(QPainter &p, const TGraphPlot &g, const GraphView &v, const PaintT
 struct TLegendRows {
     std::vector<int> lines;
     QStringList texts;
+    QString notice; // the curves left out, as a last row without sample
+    int count() const { return int(lines.size()) + (notice.isEmpty() ? 0 : 1); }
 };
 
 TLegendRows legendRows(const TGraphPlot &g)
@@ -322,29 +346,86 @@ TLegendRows legendRows(const TGraphPlot &g)
             rows.texts << g.LegendText(i);
         }
     }
+    rows.notice = g.LeftOutNotice();
     return rows;
 }
 
-// How many sampled curve pixels fall inside the box: the legend goes where the fewest do.
-int curvePixelsIn(const TGraphPlot &g, const GraphView &v, const TPlotRect &r, const QRect &box)
+// The curves as drawn, for placing the legend: their ends (the design points), their other
+// vertices, and points every few pixels along the lines; only what lies inside the plot.
+struct TCurveSamples {
+    std::vector<QPoint> ends, vertices, along;
+};
+
+TCurveSamples curveSamples(const TGraphPlot &g, const TViewRange &v, const TPlotRect &r)
 {
-    int count = 0;
+    TCurveSamples s;
     const TLineSet &curves = g.Lines(0);
     for (int i = 0; i < curves.LineCount(); ++i) {
         const TLine &line = curves.Line(i);
-        if (!line.Active || !line.Visible)
+        if (!line.Active || !line.Visible || line.Points.empty())
             continue;
-        for (size_t j = 0; j + 1 < line.Points.size(); ++j) {
-            const QPoint a = mapToDevice(v.current, r, g.XOnTop, line.Points[j].X, line.Points[j].Y);
-            const QPoint b = mapToDevice(v.current, r, g.XOnTop, line.Points[j + 1].X, line.Points[j + 1].Y);
-            const int steps = std::clamp(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / 3, 1, 400);
-            for (int s = 0; s <= steps; ++s) {
-                const QPoint q(a.x() + (b.x() - a.x()) * s / steps, a.y() + (b.y() - a.y()) * s / steps);
-                count += box.contains(q) ? 1 : 0;
+        QPoint previous;
+        for (size_t j = 0; j < line.Points.size(); ++j) {
+            const QPoint q = mapToDevice(v, r, g.XOnTop, line.Points[j].X, line.Points[j].Y);
+            if (r.contains(q))
+                (j + 1 == line.Points.size() ? s.ends : s.vertices).push_back(q);
+            if (j > 0) {
+                const int steps =
+                    std::clamp(std::max(std::abs(q.x() - previous.x()), std::abs(q.y() - previous.y())) / 3, 1, 400);
+                for (int k = 1; k < steps; ++k) {
+                    const QPoint m(previous.x() + (q.x() - previous.x()) * k / steps,
+                                   previous.y() + (q.y() - previous.y()) * k / steps);
+                    if (r.contains(m))
+                        s.along.push_back(m);
+                }
             }
+            previous = q;
         }
     }
-    return count;
+    return s;
+}
+
+// Ends weigh most: a legend over the design point hides the answer the graph is read for.
+int coveredWeight(const TCurveSamples &s, const QRect &box)
+{
+    int weight = 0;
+    for (const QPoint &q : s.ends)
+        weight += box.contains(q) ? 100 : 0;
+    for (const QPoint &q : s.vertices)
+        weight += box.contains(q) ? 10 : 0;
+    for (const QPoint &q : s.along)
+        weight += box.contains(q) ? 1 : 0;
+    return weight;
+}
+
+// The picture legend's rows flow into columns, top to bottom, so that the box takes at most
+// half the plot's height where the plot is wide enough: a graph of many curves keeps room
+// beside its legend. The note on curves left out runs along the bottom.
+struct TLegendGeometry {
+    QSize size;
+    int columns = 1, perColumn = 0, columnWidth = 0, rowStep = 0;
+};
+
+TLegendGeometry legendGeometry(const TLegendRows &rows, const QFont &label, const QPaintDevice *device,
+                               const PaintTarget &t, const TPlotRect &plot)
+{
+    TLegendGeometry g;
+    g.rowStep = textHeight(label, device) + t.dpiY / 32;
+    int widest = 0;
+    for (const QString &text : rows.texts)
+        widest = std::max(widest, textWidth(label, device, text));
+    g.columnWidth = widest + t.dpiX / 4 + t.dpiX / 16;
+    const int n = int(rows.lines.size());
+    const int noticeRows = rows.notice.isEmpty() ? 0 : 1;
+    const int noticeWidth = rows.notice.isEmpty() ? 0 : textWidth(label, device, rows.notice) + t.dpiX / 8;
+    auto height = [&](int perColumn) { return (perColumn + noticeRows) * g.rowStep + t.dpiY / 32; };
+    g.columns = 1;
+    while (g.columns < 4 && n > g.columns && height((n + g.columns - 1) / g.columns) > plot.height() / 2 &&
+           (g.columns + 1) * g.columnWidth < plot.width() * 3 / 4)
+        ++g.columns;
+    g.perColumn = (n + g.columns - 1) / g.columns;
+    g.size = QSize(std::max(g.columns * g.columnWidth, noticeWidth), height(g.perColumn));
+    return g;
 }
 
 void drawLegend(QPainter &p, const TGraphPlot &g, const GraphView &v, const PaintTarget &t, const TPlotLayout &l)
@@ -354,28 +435,28 @@ void drawLegend(QPainter &p, const TGraphPlot &g, const GraphView &v, const Pain
         return;
     const TLegendRows rows = legendRows(g);
     const QFont label = graphFont(g, t, false);
+    const TLegendGeometry geometry = legendGeometry(rows, label, p.device(), t, l.plot);
     p.save();
     p.setFont(label);
     const int th = textHeight(label, p.device());
     p.setPen(QPen(Qt::black, thinPen(t)));
     p.setBrush(Qt::white);
     p.drawRect(box.adjusted(0, 0, -1, -1));
-    int y = box.top() + t.dpiY / 32;
+    const int top = box.top() + t.dpiY / 32;
     for (size_t r = 0; r < rows.lines.size(); ++r) {
         const int line = rows.lines[r];
-        const QColor colour = paletteColor(g.ActivePosition(line));
-        const QPoint mid(box.left() + t.dpiX / 16, y + th / 2);
+        const int x = box.left() + int(r) / geometry.perColumn * geometry.columnWidth;
+        const int y = top + int(r) % geometry.perColumn * geometry.rowStep;
         p.setRenderHint(QPainter::Antialiasing, t.smooth);
-        p.setPen(curvePen(g, t, colour));
-        p.setBrush(Qt::NoBrush);
-        if (g.Markers > 0)
-            drawMarker(p, line, mid, t);
-        else // no markers on the curves: a short piece of the curve instead
-            p.drawLine(pixelCentre(mid - QPoint(t.dpiX / 32, 0)), pixelCentre(mid + QPoint(t.dpiX / 32, 0)));
+        const int mid = y + th / 2;
+        drawCurveSample(p, g, line, QPoint(x + t.dpiX / 16, mid), QPoint(x + 3 * t.dpiX / 16, mid), t.dpiX);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(colour);
-        drawTextAt(p, box.left() + t.dpiX / 8, y, rows.texts.at(qsizetype(r)));
-        y += th + t.dpiY / 32;
+        p.setPen(curveColor(line));
+        drawTextAt(p, x + t.dpiX / 4, y, rows.texts.at(qsizetype(r)));
+    }
+    if (!rows.notice.isEmpty()) {
+        p.setPen(Qt::black);
+        drawTextAt(p, box.left() + t.dpiX / 16, top + geometry.perColumn * geometry.rowStep, rows.notice);
     }
     p.restore();
 }
@@ -428,43 +509,72 @@ TPlotLayout layoutFor(const TGraphPlot &graph, const PaintTarget &target)
     return screenLayout(in, 1);
 }
 
+void drawCurveSample(QPainter &painter, const TGraphPlot &graph, int line, QPoint from, QPoint to, int dpi)
+{
+    QPen pen = graphCurvePen(graph, line, dpi);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(pixelCentre(from), pixelCentre(to));
+    if (graph.Markers > 0) {
+        pen.setStyle(Qt::SolidLine);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        drawMarker(painter, line, (from + to) / 2, PaintTarget{{}, dpi, dpi});
+    }
+    painter.restore();
+}
+
+QRect legendPlacement(const TGraphPlot &graph, const TViewRange &view, const TPlotRect &plot, QSize size, int inset,
+                      int dpi)
+{
+    // A twelfth of an inch around the box: a curve passing that close counts as covered.
+    const int clearance = dpi / 12;
+    const TPlotRect &r = plot;
+    // Inside the frame: the frame's own line stays visible on the left and at the top.
+    const int left = r.left + 1 + inset, right = r.right - inset - size.width();
+    const int top = r.top + 1 + inset, bottom = r.bottom - inset - size.height();
+    const int middleX = r.left + (r.width() - size.width()) / 2, middleY = r.top + (r.height() - size.height()) / 2;
+    const QPoint candidates[] = {{right, bottom}, {right, top},        {left, bottom},     {left, top},
+                                 {right, middleY}, {left, middleY},    {middleX, top},     {middleX, bottom},
+                                 {middleX, middleY}};
+    const TCurveSamples samples = curveSamples(graph, view, r);
+    QRect best;
+    int fewest = -1;
+    for (const QPoint &c : candidates) {
+        // Where the plot is too small for the box, it starts at the plot's top left corner.
+        const QPoint at(std::max(c.x(), r.left + 1), std::max(c.y(), r.top + 1));
+        const QRect box(at, size);
+        const int weight =
+            coveredWeight(samples, box.adjusted(-clearance, -clearance, clearance, clearance));
+        if (fewest < 0 || weight < fewest) {
+            fewest = weight;
+            best = box;
+        }
+    }
+    return best;
+}
+
 QRect pictureLegendRect(const TGraphPlot &g, const GraphView &v, const PaintTarget &t, const TPlotLayout &l,
                         const QPaintDevice *device)
 {
     if (t.mode == OutputMode::Screen || !g.ShowLegend)
         return {};
     const TLegendRows rows = legendRows(g);
-    if (rows.lines.empty())
+    if (rows.count() == 0)
         return {};
-    const QFont label = graphFont(g, t, false);
-    const int th = textHeight(label, device);
-    int widest = 0;
-    for (const QString &text : rows.texts)
-        widest = std::max(widest, textWidth(label, device, text));
-    const QSize size(widest + 3 * t.dpiX / 16, int(rows.lines.size()) * (th + t.dpiY / 32) + t.dpiY / 32);
     const TPlotRect &r = l.plot;
-    // Kept inside the plot so that no part of it is cut off by the page or picture edge.
-    auto placed = [&](int x, int y) {
-        x = std::clamp(x, r.left + 1, std::max(r.left + 1, r.right - size.width()));
-        y = std::clamp(y, r.top + 1, std::max(r.top + 1, r.bottom - size.height()));
+    const QSize size = legendGeometry(rows, graphFont(g, t, false), device, t, r).size;
+    if (v.legendAt) {
+        // Where the user put it on screen, in proportion, kept inside the plot so that no
+        // part of it is cut off by the page or picture edge.
+        const int x = std::clamp(r.left + int(r.width() * v.legendAt->x()), r.left + 1,
+                                 std::max(r.left + 1, r.right - size.width()));
+        const int y = std::clamp(r.top + int(r.height() * v.legendAt->y()), r.top + 1,
+                                 std::max(r.top + 1, r.bottom - size.height()));
         return QRect(QPoint(x, y), size);
-    };
-    if (v.legendAt)
-        return placed(r.left + int(r.width() * v.legendAt->x()), r.top + int(r.height() * v.legendAt->y()));
-    const int gap = t.dpiX / 16;
-    const QRect corners[4] = {placed(r.right - gap - size.width(), r.bottom - gap - size.height()),
-                              placed(r.right - gap - size.width(), r.top + gap),
-                              placed(r.left + gap, r.bottom - gap - size.height()), placed(r.left + gap, r.top + gap)};
-    int best = 0, fewest = -1;
-    for (int c = 0; c < 4; ++c) {
-        // Counted with a margin, so that the box also keeps clear of curves passing close by.
-        const int n = curvePixelsIn(g, v, r, corners[c].adjusted(-t.dpiX / 8, -t.dpiY / 8, t.dpiX / 8, t.dpiY / 8));
-        if (fewest < 0 || n < fewest) {
-            fewest = n;
-            best = c;
-        }
     }
-    return corners[best];
+    return legendPlacement(g, v.current, r, size, t.dpiX / 16, t.dpiX);
 }
 
 void paintGraph(QPainter &painter, const TGraphPlot &graph, const GraphView &view, const PaintTarget &target)

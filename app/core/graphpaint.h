@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 
@@ -35,9 +36,9 @@ struct GraphView {
     /// When set, used instead of layoutFor(graph, target): the window passes the layout it
     /// maps the mouse with.
     std::optional<TPlotLayout> layout;
-    /// Legend of pages and pictures: its left edge over the window's width and its top over
-    /// the window's height, placed in proportion inside the plot. Empty: the corner of the
-    /// plot that the curves cross least.
+    /// Legend of pages and pictures that the user placed in the window: its left edge over the
+    /// window's width and its top over the window's height, placed in proportion inside the
+    /// plot. Empty: placed by legendPlacement, as the window places its own.
     std::optional<QPointF> legendAt;
 };
 
@@ -53,8 +54,27 @@ QFont graphFont(const TGraphPlot &graph, const PaintTarget &target, bool bold);
 /// band for pictures, the printer formulas inside the page rectangle.
 TPlotLayout layoutFor(const TGraphPlot &graph, const PaintTarget &target);
 
-/// The legend box drawn into pages and pictures, kept inside the plot; empty when no line is
-/// listed (only visible active lines are), when ShowLegend is off or in screen mode.
+/// The pen of curve i at dpi: its colour, its line broken as curveDashStyle says, the width
+/// (round(dpi / 300) + 1) times WidthLine.
+QPen graphCurvePen(const TGraphPlot &graph, int line, int dpi);
+
+/// A short piece of curve i's line from from to to, broken as the curve is, with the curve's
+/// marker in the middle when the graph shows markers: the legends' key to the curves.
+void drawCurveSample(QPainter &painter, const TGraphPlot &graph, int line, QPoint from, QPoint to, int dpi);
+
+/// Where a legend box of size goes in the plot when the user has not placed it: of the four
+/// corners, the middles of the edges and the centre, the place whose box, widened by a twelfth
+/// of an inch at dpi, covers the fewest curve points as drawn (a curve's end, its design point, weighs
+/// most, then its vertices, then the line between them). The lower right corner comes first,
+/// so it is kept while it covers nothing. inset: the gap to the plot's frame. The same rule
+/// places the window's legend, the printed one and the one in pictures.
+QRect legendPlacement(const TGraphPlot &graph, const TViewRange &view, const TPlotRect &plot, QSize size, int inset,
+                      int dpi);
+
+/// The legend box drawn into pages and pictures, kept inside the plot; its rows flow into up
+/// to four columns where one would take more than half the plot's height. Empty when it lists
+/// nothing (only visible active lines are listed, then the curves left out, see
+/// TGraphPlot::LeftOutNotice), when ShowLegend is off or in screen mode.
 QRect pictureLegendRect(const TGraphPlot &graph, const GraphView &view, const PaintTarget &target,
                         const TPlotLayout &layout, const QPaintDevice *device);
 

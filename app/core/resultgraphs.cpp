@@ -151,6 +151,16 @@ void TResultGraphs::AddLayersGraphPlot(TGraphPlot &graph, const TGridTable &laye
     }
 }
 
+std::optional<TRunShaft> TResultGraphs::RunShaft() const
+{
+    const TLineSet &curves = pltSkin.Lines(0);
+    if (curves.LineCount() == 0 || curves.Line(0).Points.empty())
+        return std::nullopt;
+    // A block shorter than the first ends in copies of its last row, the first never does:
+    // its last point is its last row.
+    return TRunShaft{m_firstDiameter, curves.Line(0).Points.back().Y, pltSkin.Units()};
+}
+
 void TResultGraphs::load(const QString &path, TProgramData &project)
 {
     QFile file(path);
@@ -226,6 +236,7 @@ void TResultGraphs::load(const QString &path, TProgramData &project)
 
     const bool si = project.Units == 2;
     const double dstart = project.ShaftData[sdDSTART];
+    m_firstDiameter = dstart;
     for (int i = 0; i < NDIA; ++i) {
         // The engine steps by 0.1524 m; the names step by 0.152 m.
         const QString name = "Dia=" + diameterText(dstart + (si ? 0.152 : 0.5) * i) + (si ? " m" : " ft");

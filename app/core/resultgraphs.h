@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ QString captionFromMenu(const QString &menuCaption);
 /// (captionFromMenu), axis captions and units, axis side, markers. Graphs past the table's
 /// end keep theirs.
 void applyGraphDefaults(const std::vector<TGraphPlot *> &graphs, const std::vector<TGraphDefaults> &defaults);
+
+/// The shaft a run analysed for its first trial diameter, the one the combined graphs show.
+struct TRunShaft {
+    double Diameter = 0; // the stem: the project's minimum diameter when the results were loaded
+    double Length = 0;   // the first diameter's last capacity row: where the engine stopped
+    int Units = 1;       // of both: 1 ft, 2 m
+};
 
 /// The result graphs of the project, filled from the engine's plot data file. Held by the
 /// main window; holds no widget.
@@ -62,8 +70,12 @@ public:
     /// layer's bottom, X its fill code, the soil label as name.
     static void AddLayersGraphPlot(TGraphPlot &graph, const TGridTable &layers);
 
+    /// The first diameter's shaft of the last load; nothing before a load has given it rows.
+    std::optional<TRunShaft> RunShaft() const;
+
 private:
     void load(const QString &path, TProgramData &project);
+    double m_firstDiameter = 0; // the minimum diameter of the project the last load read for
 };
 
 /// Largest counts of a plot data file that the loader takes.

@@ -17,10 +17,22 @@ namespace {
 
 QString depthText(double value) { return QString::fromStdString(formatFileReal(value)); }
 
-QString depthRange(const TSideLayer &layer)
+QString depthRange(const TSideLayer &layer, int units)
 {
-    return "depth= " + depthText(layer.Top) + " - " + depthText(layer.Bottom);
+    return "depth= " + depthText(layer.Top) + " - " + depthText(layer.Bottom) + " " + sideLengthUnit(units);
 }
+
+// The shaft's lengths are the engine's, in output units; the drawn ones are the project's.
+constexpr double kMetresPerFoot = 0.3048;
+
+double converted(double value, int from, int to)
+{
+    if (from == to)
+        return value;
+    return to == 2 ? value * kMetresPerFoot : value / kMetresPerFoot;
+}
+
+constexpr int kLabelGap = 6; // pixels kept between a screen label and the shaft
 
 // Sizes of the page's ground strokes are given in dots of a 600 dpi printer.
 double pageDots(const QPainter &painter, double dots)
@@ -44,9 +56,17 @@ void drawTextTop(QPainter &painter, int x, int top, const QString &text)
 
 } // namespace
 
-TSideInput sideInputFromProject(const TProgramData &project)
+TSideInput sideInputFromProject(const TProgramData &project, const std::optional<TRunShaft> &run)
 {
     TSideInput in;
+    in.Units = project.Units == 2 ? 2 : 1;
+    if (run) {
+        TRunShaft shaft = *run;
+        shaft.Diameter = converted(run->Diameter, run->Units, in.Units);
+        shaft.Length = converted(run->Length, run->Units, in.Units);
+        shaft.Units = in.Units;
+        in.Run = shaft;
+    }
     in.Diameter = project.ShaftData[sdDSTART];
     in.BellRatio = project.ShaftData[sdRATIO];
     in.BellAngle = project.ShaftData[sdBELANG];
@@ -69,33 +89,54 @@ bool sideLabelBelowTopLine(int soilType)
     return soilType == 1 || soilType == 2 || soilType == 8 || soilType == 9;
 }
 
-QString sideLayerLabel(const TSideLayer &layer, TSideOutput output)
+QString sideLengthUnit(int units)
 {
-    if (output == TSideOutput::Page) {
-        static const char *const kPageNames[] = {"; Sand",           "; Clay",      "; Shale",
-                                                 "; Strong Rock",    "; Decomposed Rock",
-                                                 "; Soft Rock",      "; Strong Rock",
-                                                 "; Gravelly Sand",  "; Gravel"};
-        const int code = layer.SoilType;
-        return depthRange(layer) + (code >= 1 && code <= 9 ? kPageNames[code - 1] : "");
-    }
-    switch (layer.SoilType) {
-    case 1: return depthRange(layer) + "; Sand";
-    case 2: return depthRange(layer) + "; Clay";
-    case 3: return "Shale";
-    case 4: return "Strong Rock";
-    case 5: return "Decomposed Rock";
-    case 6: return "Weak Rock";
-    case 7: return "Strong Rock";
-    case 8: return depthRange(layer) + "; Gravelly Sand";
-    case 9: return depthRange(layer) + "; Gravel";
-    default: return {};
-    }
+    return units == 2 ? "m" : "ft";
 }
 
-QString sideDepthCaption(double depth)
+QString sideLayerLabel(const TSideLayer &layer, TSideOutput output, int units)
 {
-    return "  Depth: " + QString::number(depth, 'f', 1);
+    static const char *const kNames[] = {"; Sand",      "; Clay",        "; Shale",       "; Strong Rock", "; Decomposed Rock",
+                                         "; Weak Rock", "; Strong Rock", "; Gravelly Sand", "; Gravel"};
+    const int code = layer.SoilType;
+    if (code < 1 || code > 9)
+        return depthRange(layer, units);
+    // The printed page has always called weak rock soft rock.
+    if (code == 6 && output == TSideOutput::Page)
+        return depthRange(layer, units) + "; Soft Rock";
+    return depthRange(layer, units) + kNames[code - 1];
+}
+
+QString sideDepthCaption(double depth, int units)
+{
+    return "  Depth: " + QString::number(depth, 'f', 1) + " " + sideLengthUnit(units);
+}
+
+QString TSideView::ShaftText() const
+{
+    if (m_layers.empty())
+        return {};
+    const QString unit = " " + sideLengthUnit(m_units);
+    QString heading;
+    switch (m_lengthSource) {
+    case TSideLength::Run: heading = "Shaft of the last run: "; break;
+    case TSideLength::DesignDepth: heading = "Proposed shaft: "; break;
+    case TSideLength::LastLayer: heading = "Shaft to the last layer: "; break;
+    }
+    QString text = heading + "diameter " + depthText(m_diameter) + unit + ", length " + depthText(m_length) + unit;
+    if (m_baseDiameter > 0)
+        text += ", bell base " + depthText(m_baseDiameter) + unit;
+    return text;
+}
+
+QStringList TSideView::PageHeading(const QString &projectTitle, const QString &date) const
+{
+    const QString title = projectTitle.trimmed();
+    QStringList lines{title.isEmpty() ? QString("Soil-Pile Profile") : "Soil-Pile Profile: " + title,
+                      "Date: " + date + "    Units: " + (m_units == 2 ? "SI (m)" : "English (ft)")};
+    if (const QString shaft = ShaftText(); !shaft.isEmpty())
+        lines << shaft;
+    return lines;
 }
 
 void TSideView::Build(const TSideInput &input)
@@ -106,9 +147,23 @@ void TSideView::Build(const TSideInput &input)
         return;
 
     const double D = input.Diameter;
+    m_units = input.Units;
+    m_diameter = D;
+    m_baseDiameter = 0;
     m_stickup = 2 * D;
     const double S = m_stickup;
-    m_length = input.DesignDepth < 1e-4 ? lastBottom() : input.DesignDepth;
+    // The results tell where the engine stopped; they fit while the diameter is the
+    // project's, which a switch of units keeps to rounding.
+    if (input.Run && input.Run->Length > 0 && std::abs(input.Run->Diameter - D) <= 1e-6 * std::max(1.0, D)) {
+        m_length = input.Run->Length;
+        m_lengthSource = TSideLength::Run;
+    } else if (input.DesignDepth < 1e-4) {
+        m_length = lastBottom();
+        m_lengthSource = TSideLength::LastLayer;
+    } else {
+        m_length = input.DesignDepth;
+        m_lengthSource = TSideLength::DesignDepth;
+    }
     const double L = m_length;
 
     m_pieces.push_back({{-D / 2, 0}, {D / 2, 0}, {-D / 2, L + S}, {D / 2, L + S}});
@@ -121,6 +176,7 @@ void TSideView::Build(const TSideInput &input)
         const double b = (r - 1) * D / 2;
         const double height = b / std::tan(a * std::numbers::pi / 180);
         const double top = std::max(L + S - height, 0.0);
+        m_baseDiameter = Bb;
         m_pieces.push_back({{-D / 2, top}, {D / 2, top}, {-Bb / 2, L + S}, {Bb / 2, L + S}});
     }
 
@@ -183,14 +239,15 @@ int TSideView::PageY(double depth, const QRect &page) const
     return page.top() + int(std::lround((depth + m_stickup) * PageScale(page))) + int(std::lround(PH * 0.1));
 }
 
-void TSideView::Paint(QPainter &painter, const QRect &area, TSideOutput output, const TSideStyle &style) const
+void TSideView::Paint(QPainter &painter, const QRect &area, TSideOutput output, const TSideStyle &style,
+                      const QStringList &heading) const
 {
     painter.save();
     painter.setFont(style.Font);
     if (output == TSideOutput::Screen)
         paintScreen(painter, area, style);
     else
-        paintPage(painter, area, style);
+        paintPage(painter, area, style, heading);
     painter.restore();
 }
 
@@ -202,6 +259,11 @@ void TSideView::paintScreen(QPainter &painter, const QRect &area, const TSideSty
     const int textHeight = painter.fontMetrics().height();
     const int left = area.left(), right = area.right();
     const double S = m_stickup;
+    int shaftLeft = right, shaftBottom = area.top();
+    for (const TShaftPiece &p : m_pieces) {
+        shaftLeft = std::min({shaftLeft, ToScreen(p.TopLeft, area).x(), ToScreen(p.BottomLeft, area).x()});
+        shaftBottom = std::max(shaftBottom, ToScreen(p.BottomRight, area).y());
+    }
     for (size_t i = 0; i < m_layers.size(); ++i) {
         const TSideLayer &layer = m_layers[i];
         if (i == 0) {
@@ -217,8 +279,18 @@ void TSideView::paintScreen(QPainter &painter, const QRect &area, const TSideSty
         const int yBottom = ToScreen({0, layer.Bottom + S}, area).y();
         painter.drawLine(left, yBottom, right, yBottom);
         const int yTop = ToScreen({0, layer.Top + S}, area).y();
-        drawTextTop(painter, left, yTop + (sideLabelBelowTopLine(layer.SoilType) ? textHeight : 0),
-                    sideLayerLabel(layer, TSideOutput::Screen));
+        const QString label = sideLayerLabel(layer, TSideOutput::Screen, m_units);
+        // A label that would run under the shaft is written on two lines, the depths above
+        // the name.
+        const int y = yTop + (sideLabelBelowTopLine(layer.SoilType) ? textHeight : 0);
+        const int width = painter.fontMetrics().horizontalAdvance(label);
+        const qsizetype split = label.indexOf("; ");
+        if (y < shaftBottom && left + width + kLabelGap > shaftLeft && split > 0) {
+            drawTextTop(painter, left, y, label.left(split));
+            drawTextTop(painter, left, y + textHeight, label.mid(split + 2));
+        } else {
+            drawTextTop(painter, left, y, label);
+        }
     }
     painter.setPen(inkPen(style.Shaft, 1));
     painter.setBrush(style.Shaft);
@@ -229,7 +301,8 @@ void TSideView::paintScreen(QPainter &painter, const QRect &area, const TSideSty
     }
 }
 
-void TSideView::paintPage(QPainter &painter, const QRect &page, const TSideStyle &style) const
+void TSideView::paintPage(QPainter &painter, const QRect &page, const TSideStyle &style,
+                          const QStringList &heading) const
 {
     const double PW = page.width(), PH = page.height();
     const int x10 = page.left() + int(std::lround(PW * 0.1));
@@ -237,6 +310,30 @@ void TSideView::paintPage(QPainter &painter, const QRect &page, const TSideStyle
     const int y10 = page.top() + int(std::lround(PH * 0.1));
     const int y90 = page.top() + int(std::lround(PH * 0.9));
     painter.fillRect(QRect(QPoint(x10, y10), QPoint(x90, y90)), style.Background);
+    // The heading fills the top tenth of the page, above the profile; it keeps its lines'
+    // order and leaves out what does not fit there rather than write over the drawing.
+    if (!heading.isEmpty()) {
+        // The title a size larger and bold, the rest plain.
+        QFont title = style.Font;
+        title.setBold(true);
+        if (title.pointSizeF() > 0)
+            title.setPointSizeF(title.pointSizeF() * 1.25);
+        else
+            title.setPixelSize(title.pixelSize() * 5 / 4);
+        QFont plain = style.Font;
+        plain.setBold(false);
+        painter.setPen(style.Ink);
+        int y = page.top();
+        for (qsizetype k = 0; k < heading.size(); ++k) {
+            painter.setFont(k == 0 ? title : plain);
+            const int h = painter.fontMetrics().height();
+            if (y + h > y10)
+                break;
+            drawTextTop(painter, x10, y, heading.at(k));
+            y += h;
+        }
+        painter.setFont(style.Font);
+    }
     const double scale = PageScale(page);
     if (m_layers.empty() || !(scale > 0) || !std::isfinite(scale))
         return;
@@ -261,7 +358,8 @@ void TSideView::paintPage(QPainter &painter, const QRect &page, const TSideStyle
         painter.setPen(inkPen(style.Ink, line));
         const int yBottom = PageY(layer.Bottom, page);
         painter.drawLine(x10, yBottom, x90, yBottom);
-        drawTextTop(painter, labelX, PageY(layer.Top, page) + textHeight, sideLayerLabel(layer, TSideOutput::Page));
+        drawTextTop(painter, labelX, PageY(layer.Top, page) + textHeight,
+                    sideLayerLabel(layer, TSideOutput::Page, m_units));
     }
 
     const double centre = page.left() + PW / 2;

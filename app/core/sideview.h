@@ -6,7 +6,10 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+#include "resultgraphs.h"
 
 class QPainter;
 class TProgramData;
@@ -35,7 +38,14 @@ struct TSideInput {
     double BellAngle = 0;   // BELANG, degrees from the vertical
     double DesignDepth = 0; // below 1e-4: the shaft ends at the bottom of the last layer
     std::vector<TSideLayer> Layers;
+    int Units = 1; // 1 ft, 2 m: the unit of every length here
+    /// The shaft of the loaded results, in Units. Drawn instead of the design depth when its
+    /// diameter is still the project's: its length is where the engine stopped.
+    std::optional<TRunShaft> Run;
 };
+
+/// Where the drawn length comes from.
+enum class TSideLength { DesignDepth, LastLayer, Run };
 
 struct TSideExtents {
     double Xmin = -10, Xmax = 10, Ymin = 0, Ymax = 10;
@@ -53,19 +63,22 @@ struct TSideStyle {
     QFont Font;
 };
 
-/// Reads the shaft, the design depth and the layers (type and bottom depth) of a project.
-/// Never writes into it. A broken layer table raises ETableError.
-TSideInput sideInputFromProject(const TProgramData &project);
+/// Reads the shaft, the design depth, the unit system and the layers (type and bottom depth)
+/// of a project, and the shaft of the loaded results (converted to the project's unit system
+/// when they were loaded in the other). Never writes into the project. A broken layer table
+/// raises ETableError.
+TSideInput sideInputFromProject(const TProgramData &project, const std::optional<TRunShaft> &run = std::nullopt);
 
-/// The label of a layer: on screen "depth= 0 - 10; Sand" for soils and the bare name for
-/// rock types; on the page always the depths and the name (type 6 reads "Soft Rock").
-/// Unknown codes give the depths alone on the page and nothing on screen.
-QString sideLayerLabel(const TSideLayer &layer, TSideOutput output);
+/// "ft" or "m".
+QString sideLengthUnit(int units);
+/// The label of a layer, "depth= 0 - 10 ft; Sand", rock types too; on the page type 6 reads
+/// "Soft Rock", on screen "Weak Rock". Unknown codes give the depths alone.
+QString sideLayerLabel(const TSideLayer &layer, TSideOutput output, int units);
 /// Whether the screen label stands one text height below the layer's top line.
 bool sideLabelBelowTopLine(int soilType);
 
-/// "  Depth: 12.3": the depth below the ground surface under the pointer, one decimal.
-QString sideDepthCaption(double depth);
+/// "  Depth: 12.3 ft": the depth below the ground surface under the pointer, one decimal.
+QString sideDepthCaption(double depth, int units);
 
 /// The elevation of the shaft in its profile: pieces, world and view extents, the mapping
 /// and the drawing shared by the window and the printed page.
@@ -79,8 +92,21 @@ public:
     const std::vector<TSideLayer> &Layers() const { return m_layers; }
     /// Height of the drawn shaft above the ground surface: twice the stem diameter.
     double Stickup() const { return m_stickup; }
-    /// The length drawn: the design depth, or the last layer's bottom when that is below 1e-4.
+    /// The length drawn: the run's, else the design depth, else (design depth below 1e-4)
+    /// the last layer's bottom.
     double Length() const { return m_length; }
+    TSideLength LengthSource() const { return m_lengthSource; }
+    /// The stem diameter drawn.
+    double Diameter() const { return m_diameter; }
+    /// The bell's base diameter; 0 without a bell.
+    double BaseDiameter() const { return m_baseDiameter; }
+    int Units() const { return m_units; }
+    /// "Shaft of the last run: diameter 3 ft, length 41 ft", "Proposed shaft: ..." or
+    /// "Shaft to the last layer: ...", with ", bell base 6 ft" for a bell; empty without layers.
+    QString ShaftText() const;
+    /// The heading of the printed page: "Soil-Pile Profile" with the project title, the date
+    /// and the unit system, then ShaftText.
+    QStringList PageHeading(const QString &projectTitle, const QString &date) const;
     const TSideExtents &World() const { return m_world; }
     const TSideExtents &View() const { return m_view; }
 
@@ -99,8 +125,10 @@ public:
     double DepthAt(int y, const QRect &area) const { return YAt(y, area) - m_stickup; }
 
     /// Screen: the view mapped onto area (the client). Page: the landscape page mapping, with
-    /// the profile between 10 % and 90 % of the page height. Nothing when disabled.
-    void Paint(QPainter &painter, const QRect &area, TSideOutput output, const TSideStyle &style) const;
+    /// the profile between 10 % and 90 % of the page height and the heading lines above it.
+    /// Nothing when disabled.
+    void Paint(QPainter &painter, const QRect &area, TSideOutput output, const TSideStyle &style,
+               const QStringList &heading = {}) const;
 
     /// Page row of a depth below ground, and the page's length scale (device pixels per
     /// drawing unit), the same horizontally so the shaft keeps its proportions.
@@ -109,13 +137,17 @@ public:
 
 private:
     void paintScreen(QPainter &painter, const QRect &area, const TSideStyle &style) const;
-    void paintPage(QPainter &painter, const QRect &page, const TSideStyle &style) const;
+    void paintPage(QPainter &painter, const QRect &page, const TSideStyle &style, const QStringList &heading) const;
     double lastBottom() const { return m_layers.empty() ? 0 : m_layers.back().Bottom; }
 
     std::vector<TShaftPiece> m_pieces;
     std::vector<TSideLayer> m_layers;
     double m_stickup = 0;
     double m_length = 0;
+    TSideLength m_lengthSource = TSideLength::DesignDepth;
+    double m_diameter = 0;
+    double m_baseDiameter = 0;
+    int m_units = 1;
     TSideExtents m_world;
     TSideExtents m_view;
     bool m_disabled = false;

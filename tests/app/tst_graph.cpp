@@ -122,6 +122,60 @@ private slots:
         QCOMPARE(paletteColor(13), paletteColor(14)); // silver twice
     }
 
+    void curveColoursReadOnWhite()
+    {
+        // The palette's first eleven entries, by the curve's index; lime, silver, yellow, aqua
+        // and gray's second entry never colour a curve.
+        const QList<QColor> sequence{QColor(0, 0, 0),     QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(0, 128, 0),
+                                     QColor(128, 0, 128), QColor(128, 0, 0),   QColor(0, 0, 128),   QColor(255, 0, 255),
+                                     QColor(128, 128, 0), QColor(0, 128, 128), QColor(128, 128, 128)};
+        QCOMPARE(kCurveColorCount, int(sequence.size()));
+        for (int i = 0; i < 44; ++i) {
+            QCOMPARE(curveColor(i), sequence.at(i % 11));
+            const QColor c = curveColor(i);
+            // Darker than silver: every curve stands out from white paper.
+            QVERIFY2(qGray(c.rgb()) < 160, qPrintable(c.name()));
+        }
+        for (int unreadable : {11, 13, 14, 15, 16})
+            QVERIFY(!sequence.contains(paletteColor(unreadable)));
+        // Curves that share a colour differ in how their line is broken.
+        QCOMPARE(curveDashStyle(0), 0);
+        QCOMPARE(curveDashStyle(10), 0);
+        QCOMPARE(curveDashStyle(11), 1); // the t-z graph's 12th to 15th curves: dashed
+        QCOMPARE(curveDashStyle(14), 1);
+        QCOMPARE(curveDashStyle(22), 2);
+        QCOMPARE(curveDashStyle(33), 3);
+        QCOMPARE(curveDashStyle(44), 0);
+        for (int i = 0; i < 15; ++i)
+            for (int j = 0; j < i; ++j)
+                QVERIFY(curveColor(i) != curveColor(j) || curveDashStyle(i) != curveDashStyle(j));
+    }
+
+    void curvesLeftOutNotice_data()
+    {
+        QTest::addColumn<int>("curves");
+        QTest::addColumn<QList<int>>("activated"); // past the first 20, activated again
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("20 curves: none left out") << 20 << QList<int>{} << "";
+        QTest::newRow("21 curves") << 21 << QList<int>{} << "+ 1 more curve not drawn";
+        QTest::newRow("25 curves") << 25 << QList<int>{} << "+ 5 more curves not drawn";
+        QTest::newRow("25, two shown again") << 25 << QList<int>{20, 24} << "+ 3 more curves not drawn";
+    }
+    void curvesLeftOutNotice()
+    {
+        QFETCH(int, curves);
+        QFETCH(QList<int>, activated);
+        QFETCH(QString, notice);
+        TGraphPlot g;
+        g.Lines(0).SetLineCount(curves);
+        g.ResetActiveLines();
+        for (int i : activated)
+            g.Lines(0).Line(i).Active = true;
+        // Curves among the first 20 that the user took out are no news to them.
+        g.Lines(0).Line(3).Active = false;
+        QCOMPARE(g.LeftOutNotice(), notice);
+    }
+
     void windowReferenceClearsItself()
     {
         QPointer<QObject> survivor;

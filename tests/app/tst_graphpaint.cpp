@@ -48,8 +48,8 @@ void curvesGraph(TGraphPlot &g)
 {
     g.Markers = 0;
     setLine(g, 0, {{0, 0}, {500, 100}});      // inactive: not drawn, but in the scale
-    setLine(g, 1, {{100, 33}, {400, 33}});    // first active: black
-    setLine(g, 2, {{300, 10}, {300, 90}});    // second active: blue
+    setLine(g, 1, {{100, 33}, {400, 33}});    // the second curve: blue, whatever comes before it
+    setLine(g, 2, {{300, 10}, {300, 90}});    // the third: red
     setLine(g, 3, {{0, 20}, {500, 20}});      // invisible
     g.Lines(0).Line(0).Active = false;
     g.Lines(0).Line(3).Visible = false;
@@ -85,9 +85,9 @@ private slots:
         QVERIFY(isWhite(at(image, {r.left + 20, r.bottom + 3})));
 
         auto pixel = [&](double X, double Y) { return at(image, mapToDevice(view.current, r, true, X, Y)); };
-        QCOMPARE(pixel(260, 33), QColor(Qt::black));        // the first active curve, Y downward
-        QCOMPARE(pixel(300, 70), QColor(0, 0, 255));         // the second, in the second colour
-        QVERIFY(pixel(250, 20) != paletteColor(2));           // the invisible one is not drawn
+        QCOMPARE(pixel(260, 33), QColor(0, 0, 255));        // curve 1 in its own colour, Y downward
+        QCOMPARE(pixel(300, 70), QColor(255, 0, 0));         // curve 2 in its own, the inactive 0 before it
+        QVERIFY(pixel(250, 20) != curveColor(3));             // the invisible one is not drawn
         QVERIFY(isWhite(pixel(430, 86)));                     // nor the inactive one
         QVERIFY(isWhite(pixel(455, 33)));                     // past the end of a curve
         QVERIFY(isWhite(pixel(260, 67)));                     // not mirrored
@@ -96,7 +96,7 @@ private slots:
         GraphView zoomed = view;
         zoomed.current.x = {200, 300};
         const QImage z = paint(g, zoomed, kScreen, kScreen.area.size());
-        QCOMPARE(at(z, mapToDevice(zoomed.current, r, true, 260, 33)), QColor(Qt::black));
+        QCOMPARE(at(z, mapToDevice(zoomed.current, r, true, 260, 33)), QColor(0, 0, 255));
         QCOMPARE(at(z, {r.right, mapY(zoomed.current, r, true, 33)}), QColor(Qt::black)); // frame over curve
         QVERIFY(isWhite(at(z, {r.right + 3, mapY(zoomed.current, r, true, 33)})));
     }
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(r, (TPlotRect{39, 30, 770, 561}));
         // Y grows upward now: Y = 70 stands above Y = 30.
         QVERIFY(mapY(view.current, r, false, 70) < mapY(view.current, r, false, 30));
-        QCOMPARE(at(image, mapToDevice(view.current, r, false, 260, 33)), QColor(Qt::black));
+        QCOMPARE(at(image, mapToDevice(view.current, r, false, 260, 33)), QColor(0, 0, 255));
         QVERIFY(isWhite(at(image, mapToDevice(view.current, r, true, 260, 33))));
     }
 
@@ -136,8 +136,8 @@ private slots:
             const double X = line == 10 ? 300 : 100;
             const QPoint p2 = mapToDevice(view.current, r, true, X, 50); // point 2: a marker
             const QPoint p1 = mapToDevice(view.current, r, true, X, 30); // point 1: none
-            // Hidden curves keep their place among the active ones: the 11th is the 11th colour.
-            const QColor colour = paletteColor(line);
+            // Hidden curves keep their colour and so do the others: the 11th is the 11th colour.
+            const QColor colour = curveColor(line);
             // The triangle's vertex at 180 degrees, left of the point.
             QVERIFY2(near(at(image, p2 - QPoint(reach, 0)), colour, 110), qPrintable(QString::number(line)));
             QVERIFY(isWhite(at(image, p1 - QPoint(reach, 0))));
@@ -270,6 +270,90 @@ private slots:
         QVERIFY(topRight || bottomLeft);
     }
 
+    void legendPlacement_data()
+    {
+        QTest::addColumn<QList<QPointF>>("curve");
+        QTest::addColumn<QString>("where");
+        // A depth graph 0 .. 500 by 0 .. 100, Y downward.
+        QTest::newRow("nothing in the corner: the lower right corner")
+            << QList<QPointF>{{0, 0}, {100, 50}, {150, 100}} << "lower right";
+        QTest::newRow("the design point in the corner: elsewhere")
+            << QList<QPointF>{{0, 0}, {300, 60}, {490, 95}} << "upper right";
+        QTest::newRow("the right side crossed: the left")
+            << QList<QPointF>{{500, 0}, {420, 50}, {480, 100}} << "lower left";
+    }
+    void legendPlacement()
+    {
+        QFETCH(QList<QPointF>, curve);
+        QFETCH(QString, where);
+        TGraphPlot g;
+        std::vector<TFloatPoint> points;
+        for (const QPointF &p : curve)
+            points.push_back({p.x(), p.y()});
+        setLine(g, 0, points);
+        setLine(g, 1, {{500, 100}}); // not drawn, but in the scale
+        g.Lines(0).Line(1).Active = false;
+        const GraphView view = *initialView(g);
+        QCOMPARE(view.full, (TViewRange{{0, 500}, {0, 100}}));
+        const TPlotRect r{40, 40, 800, 600};
+        const QSize size(120, 60);
+        const QRect box = ::legendPlacement(g, view.current, r, size, 0, 96);
+        QCOMPARE(box.size(), size);
+        const bool right = box.right() + 1 == r.right, left = box.left() == r.left + 1;
+        const bool bottom = box.bottom() + 1 == r.bottom, top = box.top() == r.top + 1;
+        const QString found = QString(top ? "upper" : bottom ? "lower" : "middle") + " " +
+                              (right ? "right" : left ? "left" : "middle");
+        QCOMPARE(found, where);
+        for (const QPointF &p : curve)
+            QVERIFY(!box.contains(mapToDevice(view.current, r, true, p.x(), p.y())));
+    }
+
+    void pictureLegendLeavesTheDesignPointsInSight()
+    {
+        // Two curves ending in the lower right corner; the picture's legend keeps off their
+        // ends, which are drawn in their colours.
+        TGraphPlot g;
+        g.Markers = 0;
+        setLine(g, 0, {{0, 0}, {300, 50}, {480, 96}});
+        setLine(g, 1, {{0, 0}, {250, 60}, {460, 98}});
+        const GraphView view = *initialView(g);
+        const PaintTarget t{QRect(0, 0, 900, 600), 150, 150, OutputMode::Bitmap};
+        const QImage image = paint(g, view, t, t.area.size());
+        const TPlotLayout l = layoutFor(g, t);
+        const QRect box = pictureLegendRect(g, view, t, l, &image);
+        for (int i = 0; i < 2; ++i) {
+            const TFloatPoint end = g.Lines(0).Line(i).Points.back();
+            const QPoint tip = mapToDevice(view.current, l.plot, true, end.X, end.Y);
+            QVERIFY(!box.contains(tip));
+            QVERIFY(near(at(image, tip), curveColor(i), 90));
+        }
+    }
+
+    void pictureLegendNamesTheCurvesLeftOut()
+    {
+        TGraphPlot g;
+        for (int i = 0; i < 23; ++i)
+            setLine(g, i, {{0, 0}, {10.0 * (i + 1), 100}});
+        g.ResetActiveLines();
+        const GraphView view = *initialView(g);
+        const PaintTarget t{QRect(0, 0, 1800, 1200), 150, 150, OutputMode::Bitmap};
+        const QImage image = paint(g, view, t, t.area.size());
+        const TPlotLayout l = layoutFor(g, t);
+        const QRect box = pictureLegendRect(g, view, t, l, &image);
+        const int th = QFontMetrics(graphFont(g, t, false), &image).height();
+        // Twenty curve rows would take more than half the plot's height: two columns of ten,
+        // then the note along the bottom.
+        QCOMPARE(box.height(), 11 * (th + 150 / 32) + 150 / 32);
+        QVERIFY(box.height() <= l.plot.height() / 2);
+        const int noteTop = box.top() + 150 / 32 + 10 * (th + 150 / 32);
+        int ink = 0;
+        for (int y = noteTop; y < noteTop + th; ++y)
+            for (int x = box.left() + 2; x < box.right() - 2; ++x)
+                ink += at(image, {x, y}).lightness() < 100 ? 1 : 0;
+        QVERIFY(ink > 50);
+        QVERIFY(box.width() > QFontMetrics(graphFont(g, t, false), &image).horizontalAdvance(g.LeftOutNotice()));
+    }
+
     void smallWindows()
     {
         TGraphPlot g;
@@ -291,7 +375,9 @@ private slots:
         for (int y = r.top + 1; y < r.bottom; ++y)
             for (int x = r.left + 1; x < r.right; ++x) {
                 const QColor c = at(image, {x, y});
-                QVERIFY2(isWhite(c) || c == QColor(Qt::black) || c.blue() > c.red(), "a grid or tick pixel");
+                // The curves are blue and red, smoothed toward white; grid and ticks are gray.
+                const bool curve = c.blue() > c.red() || (c.red() > c.green() && c.red() > c.blue());
+                QVERIFY2(isWhite(c) || c == QColor(Qt::black) || curve, "a grid or tick pixel");
                 coloured += isWhite(c) ? 0 : 1;
             }
         QVERIFY(coloured > 0);

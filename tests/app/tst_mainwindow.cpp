@@ -1,5 +1,8 @@
 #include <QFile>
+#include <QDate>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,6 +17,7 @@
 #include "DataForm.h"
 #include "Main.h"
 #include "PileSide.h"
+#include "PltData.h"
 #include "Table.h"
 #include "cPileProperties.h"
 #include "core/displayname.h"
@@ -866,6 +870,86 @@ private slots:
         item(form, "FileNew")->trigger();
         QVERIFY(form.mdiArea()->subWindowList().isEmpty());
         QVERIFY(!form.form(TFormKind::WaterTable));
+    }
+
+    void elevationViewFollowsTheRunAndTheUnits()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = copyExample(dir, "stiff-clay.tnd", "pier.tnd");
+        TMainForm form;
+        form.setLibraryPath(TARNEL_BIN_DIR "/Tarnel2012_DLL.so");
+        form.show();
+        QVERIFY(form.OpenFileName(path));
+        form.createStartupSideView();
+        auto *view = qobject_cast<TDlgSideView *>(form.mdiArea()->subWindowList().constFirst()->widget());
+        QVERIFY(view);
+        auto *shaftLabel = view->findChild<QLabel *>("ShaftLabel");
+        QVERIFY(shaftLabel);
+        // A design load and no results yet: drawn to the last layer.
+        QCOMPARE(view->view().LengthSource(), TSideLength::LastLayer);
+        QCOMPARE(view->view().Length(), 70.0);
+
+        // After the run, without activating it: the 3 ft shaft where the engine stopped, the
+        // last row of the first diameter's block of the plot file.
+        item(form, "CompRun")->trigger();
+        QVERIFY(form.ResultsLoaded());
+        QFile plot(dir.filePath("pier.tnp"));
+        QVERIFY(plot.open(QIODevice::ReadOnly));
+        const QStringList words = QString::fromLatin1(plot.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        const int rows = words.at(1).toInt();
+        const double stop = words.at(3 + (rows - 1) * 7).toDouble();
+        QVERIFY(stop > 10 && stop < 70);
+        QCOMPARE(view->view().LengthSource(), TSideLength::Run);
+        QCOMPARE(view->view().Length(), stop);
+        QCOMPARE(view->view().Diameter(), 3.0);
+        QCOMPARE(shaftLabel->text(), "Shaft of the last run: diameter 3 ft, length " + QString::number(stop) + " ft");
+        QStringList heading = view->pageHeading(QDate(2024, 5, 3));
+        QCOMPARE(heading.value(0), QString("Soil-Pile Profile: Pier 12 - stiff clay, design load 180 tons"));
+        QCOMPARE(heading.value(1), QString("Date: 3 May 2024    Units: English (ft)"));
+        QCOMPARE(heading.value(2), shaftLabel->text());
+
+        // A switch of units shows at once, in metres.
+        item(form, "SIUnits")->trigger();
+        QCOMPARE(view->view().Units(), 2);
+        QVERIFY(std::abs(view->view().Length() - stop * 0.3048) < 1e-9);
+        QVERIFY(std::abs(view->view().Layers().front().Bottom - 4.572) < 1e-9);
+        QVERIFY(shaftLabel->text().startsWith("Shaft of the last run: diameter 0.9144 m, length "));
+        QCOMPARE(sideLayerLabel(view->view().Layers().front(), TSideOutput::Screen, view->view().Units()),
+                 QString("depth= 0 - 4.572 m; Clay"));
+        item(form, "EnglishUnits")->trigger();
+        QVERIFY(std::abs(view->view().Length() - stop) < 1e-9);
+    }
+
+    void windowMenuListsNamesNotReadouts()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        const QString path = withResults(dir, "job.tnd");
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.OpenFileName(path));
+        form.createStartupSideView();
+        form.ShowGraph(1);
+        auto *plot = qobject_cast<TPlotForm *>(form.mdiArea()->activeSubWindow());
+        QVERIFY(plot);
+        // The pointer over the plot puts its readout into the caption.
+        QWidget *canvas = plot->canvas();
+        const QPoint at(canvas->width() / 2, canvas->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        QVERIFY(plot->windowTitle().startsWith("Ultimate Skin Friction vs Depth X: "));
+        auto *side = qobject_cast<TDlgSideView *>(form.mdiArea()->subWindowList(QMdiArea::CreationOrder).at(0)->widget());
+        QVERIFY(side);
+        QMouseEvent over(QEvent::MouseMove, QPoint(20, 40), QPoint(20, 40), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(side->paintBox(), &over);
+        QVERIFY(side->windowTitle().startsWith("  Depth: "));
+
+        openMenu(form, "ArrangeMenu");
+        QCOMPARE(item(form, "WindowItem0")->text(), QString("Elevation View"));
+        QCOMPARE(item(form, "WindowItem1")->text(), QString("Ultimate Skin Friction vs Depth"));
+        QVERIFY(!item(form, "WindowItem2")->isVisible());
     }
 
     void computationMenuEnabledByTheFiles()

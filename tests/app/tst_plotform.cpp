@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QtTest>
 
 #include <cmath>
@@ -28,6 +29,15 @@ void fillGraph(TGraphPlot &g, int lines = 3)
         curves.Line(i).Points = {{0, 0}, {480.0 / (i + 1), 48.0 / (1 + i % 2)}};
         curves.Line(i).Name = QString("Line %1").arg(i + 1);
     }
+}
+
+// The same scale, the curves ending at the left of the plot's bottom: its lower right corner
+// is free.
+void fillGraphCornerFree(TGraphPlot &g, int lines = 3)
+{
+    fillGraph(g, lines);
+    for (int i = 0; i < lines; ++i)
+        g.Lines(0).Line(i).Points = {{0, 0}, {480.0 / (i + 1), 10}, {100.0 / (i + 1), 48.0 / (1 + i % 2)}};
 }
 
 void addLayers(TGraphPlot &g)
@@ -361,7 +371,7 @@ private slots:
     void legendStartsInThePlotsCorner()
     {
         TGraphPlot g;
-        fillGraph(g);
+        fillGraphCornerFree(g);
         TPlotForm *w = open(g);
         TLegendBox *legend = w->legend();
         QVERIFY(legend->isVisible());
@@ -378,6 +388,104 @@ private slots:
         const TPlotRect smaller = w->screenLayout().plot;
         QCOMPARE(legend->x() + legend->width(), smaller.right);
         QCOMPARE(legend->y() + legend->height(), smaller.bottom);
+    }
+
+    void legendKeepsOffTheDesignPoints()
+    {
+        // The first curve ends in the plot's lower right corner: the legend goes elsewhere
+        // and covers no curve's end, on screen and in the picture alike.
+        TGraphPlot g;
+        fillGraph(g);
+        TPlotForm *w = open(g);
+        TLegendBox *legend = w->legend();
+        const TPlotRect plot = w->screenLayout().plot;
+        const QRect box = legend->geometry();
+        QVERIFY(plot.contains(box.topLeft()) && plot.contains(box.bottomRight()));
+        for (int i = 0; i < 3; ++i) {
+            const TFloatPoint end = g.Lines(0).Line(i).Points.back();
+            QVERIFY2(!box.contains(pixelOf(w, end.X, end.Y)), qPrintable(QString::number(i)));
+        }
+        QVERIFY(box.bottom() < plot.top + plot.height() / 2); // the top right corner is free
+        // The same rule as the picture's own legend.
+        QCOMPARE(box, legendPlacement(g, w->view().current, plot, legend->size(), 0, w->canvas()->logicalDpiX()));
+
+        // Zooming changes what is drawn: the legend follows until the user places it.
+        const QPoint dragTo = box.topLeft() + QPoint(-120, 200);
+        QTest::mousePress(legend, Qt::LeftButton, {}, QPoint(4, 4));
+        moveMouse(legend, QPoint(4, 4) + dragTo - box.topLeft(), Qt::LeftButton);
+        QTest::mouseRelease(legend, Qt::LeftButton, {}, QPoint(4, 4));
+        const QPoint placed = legend->pos();
+        rightClick(w->canvas(), pixelOf(w, 250, 25));
+        dragBand(w->canvas(), pixelOf(w, 100, 10), pixelOf(w, 300, 40));
+        QCOMPARE(legend->pos(), placed);
+    }
+
+    void hidingACurveKeepsTheOthersColours()
+    {
+        TGraphPlot g;
+        fillGraph(g, 4);
+        TPlotForm *w = open(g);
+        const QImage before = w->legend()->grab().toImage();
+        // Curve 2 deactivated: curve 3 keeps red, curve 4 green.
+        g.Lines(0).Line(1).Active = false;
+        w->DataChanged(false);
+        QCOMPARE(w->legend()->rowCount(), 3);
+        const QImage image = w->legend()->grab().toImage();
+        const int h = w->legend()->rowHeight();
+        auto rowHas = [&](const QImage &im, int row, QColor want) {
+            int n = 0;
+            for (int y = 1 + row * h; y < 1 + (row + 1) * h; ++y)
+                for (int x = w->legend()->textLeft(); x < im.width() - 2; ++x) {
+                    const QColor c(im.pixel(x, y));
+                    n += std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                                 std::abs(c.blue() - want.blue()) < 60 ? 1 : 0;
+                }
+            return n > 10;
+        };
+        QVERIFY(rowHas(before, 2, curveColor(2)) && rowHas(before, 3, curveColor(3)));
+        QVERIFY(rowHas(image, 1, curveColor(2)));
+        QVERIFY(rowHas(image, 2, curveColor(3)));
+        QVERIFY(!rowHas(image, 1, curveColor(1)));
+        // The window's curves the same: curve 3 is still drawn red.
+        QImage canvas(w->canvas()->size(), QImage::Format_RGB32);
+        w->canvas()->render(&canvas);
+        const QRect legendBox = w->legend()->geometry();
+        int red = 0, blue = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (legendBox.contains(x, y))
+                    continue;
+                const QColor c(canvas.pixel(x, y));
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+                blue += c.blue() > 200 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+            }
+        QVERIFY(red > 50);
+        QCOMPARE(blue, 0); // nothing took curve 2's colour
+    }
+
+    void curvesLeftOutAreNamedInTheLegend()
+    {
+        TGraphPlot g;
+        fillGraphCornerFree(g, 25);
+        TPlotForm *w = open(g);
+        TLegendBox *legend = w->legend();
+        QCOMPARE(legend->rowCount(), 20);
+        QCOMPARE(legend->noticeText(), QString("+ 5 more curves not drawn"));
+        QCOMPARE(legend->height(), 21 * legend->rowHeight() + 3);
+        QVERIFY(legend->width() >= legend->noticeWidth());
+        // The note is no row: a double click on it toggles nothing.
+        QCOMPARE(legend->rowAt(QPoint(8, 1 + 20 * legend->rowHeight() + 2)), -1);
+        // Activating some of them shortens it; all of them removes it.
+        g.Lines(0).Line(20).Active = true;
+        g.Lines(0).Line(21).Active = true;
+        g.Lines(0).Line(22).Active = true;
+        g.Lines(0).Line(23).Active = true;
+        w->DataChanged(false);
+        QCOMPARE(legend->noticeText(), QString("+ 1 more curve not drawn"));
+        g.Lines(0).Line(24).Active = true;
+        w->DataChanged(false);
+        QVERIFY(legend->noticeText().isEmpty());
+        QCOMPARE(legend->height(), 25 * legend->rowHeight() + 3);
     }
 
     void legendRowsInPaletteColours()
@@ -420,7 +528,7 @@ private slots:
         QFETCH(QPoint, by);
         QFETCH(bool, clampedLeftTop);
         TGraphPlot g;
-        fillGraph(g);
+        fillGraphCornerFree(g);
         TPlotForm *w = open(g);
         TLegendBox *legend = w->legend();
         const QPoint start = legend->pos();
@@ -483,9 +591,9 @@ private slots:
         QStringList captions;
         for (QAction *a : plot->actions())
             captions << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(captions, (QStringList{"Show &Legend", "Show &Soil Layer", "Show &Wall Geometry", "Show &Markers",
-                                        "&Font Size", "&Line Width", "&Graph Title", "&Edit Legend", "&Active Curves",
-                                        "-", "&Print...", "P&age Setup", "&Save To Disk...", "-", "Line 1", "Line 2",
+        QCOMPARE(captions, (QStringList{"Show &Legend", "Show S&oil Layer", "Show &Wall Geometry", "Show &Markers",
+                                        "&Font Size", "Li&ne Width", "&Graph Title", "&Edit Legend", "&Active Curves",
+                                        "-", "&Print...", "Page Set&up", "&Save To Disk...", "-", "Line 1", "Line 2",
                                         "Line 3"}));
         auto texts = [](QMenu *menu) {
             QStringList out;
@@ -501,6 +609,36 @@ private slots:
                               "4 * Default"}));
         QCOMPARE(texts(w->findChild<QMenu *>("LineWidth1")),
                  (QStringList{"&Default", "2 * Default", "4 * Default", "6 * Default", "10 * Default"}));
+    }
+
+    void accessKeysOfThePlotMenuAreUnique()
+    {
+        // Curves named with "&" make no access keys: their items show the text as it is.
+        TGraphPlot g;
+        fillGraph(g);
+        g.Lines(0).Line(0).Name = "&Skin";
+        TPlotForm *w = open(g);
+        auto keysOf = [](QMenu *menu) {
+            QStringList keys;
+            for (QAction *a : menu->actions()) {
+                const QString text = QString(a->text()).replace("&&", "");
+                const qsizetype at = text.indexOf('&');
+                if (at >= 0 && at + 1 < text.size())
+                    keys << text.at(at + 1).toUpper();
+            }
+            return keys;
+        };
+        QList<QMenu *> menus{w->plotMenu()};
+        for (QAction *a : w->plotMenu()->actions())
+            if (a->menu())
+                menus << a->menu();
+        for (QMenu *menu : menus) {
+            const QStringList keys = keysOf(menu);
+            QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        }
+        // Every fixed item of the Plot menu has one.
+        QCOMPARE(keysOf(w->plotMenu()),
+                 (QStringList{"L", "O", "W", "M", "F", "N", "G", "E", "A", "P", "U", "S"}));
     }
 
     void plotMenuStateOnOpening_data()
@@ -546,9 +684,9 @@ private slots:
         QCOMPARE(item("LineWidth1Item")->isVisible(), fontWidth);
         QCOMPARE(w->lineItems().at(0)->isChecked(), true);
         QCOMPARE(w->lineItems().at(1)->isChecked(), false);
-        // Without a printer the output commands that need one are disabled.
-        QVERIFY(!item("Print1")->isEnabled());
-        QVERIFY(!item("PageSetup1")->isEnabled());
+        // Without a printer pages go to a PDF file: every output command is enabled.
+        QVERIFY(item("Print1")->isEnabled());
+        QVERIFY(item("PageSetup1")->isEnabled());
         QVERIFY(item("SaveToDisk1")->isEnabled());
     }
 
@@ -629,7 +767,7 @@ private slots:
         QFETCH(int, sizeFont);
         QFETCH(int, legendPoints);
         TGraphPlot g;
-        fillGraph(g);
+        fillGraphCornerFree(g);
         TPlotForm *w = open(g);
         QCOMPARE(g.LegendFont, 11);
         const int smallWidth = w->legend()->width();

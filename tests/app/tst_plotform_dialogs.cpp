@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -377,7 +378,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("Save Attributes"));
         QCOMPARE(dialog.HeightEdit->text(), QString("4"));
         QCOMPARE(dialog.WidthEdit->text(), QString("6"));
-        QCOMPARE(dialog.PixelsEdit->text(), QString("72"));
+        QCOMPARE(dialog.PixelsEdit->text(), QString("150"));
         QVERIFY(dialog.rb16Colors->isChecked());
         QCOMPARE(dialog.HeightEdit->labelText(), QString("&Height (in)"));
         QCOMPARE(dialog.PixelsEdit->labelText(), QString("&Pixels Per Inch"));
@@ -395,7 +396,8 @@ private slots:
         QTest::addColumn<QString>("ppi");
         QTest::addColumn<int>("result");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("defaults") << true << "72" << int(QDialog::Accepted) << QSize(432, 288);
+        QTest::newRow("defaults") << true << "" << int(QDialog::Accepted) << QSize(900, 600);
+        QTest::newRow("72 per inch") << true << "72" << int(QDialog::Accepted) << QSize(432, 288);
         QTest::newRow("100 per inch") << true << "100" << int(QDialog::Accepted) << QSize(600, 400);
         QTest::newRow("too large for memory") << true << "100000" << TdlgFormat::kNotEnoughMemory << QSize();
         QTest::newRow("drawing: no bitmap") << false << "300" << int(QDialog::Accepted) << QSize(1800, 1200);
@@ -407,7 +409,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(QSize, size);
         TdlgFormat dialog(raster);
-        dialog.PixelsEdit->setText(ppi);
+        if (!ppi.isEmpty())
+            dialog.PixelsEdit->setText(ppi);
         dialog.OKBtn->click();
         QCOMPARE(dialog.result(), result);
         QCOMPARE(dialog.pictureSize(), size);
@@ -625,6 +628,68 @@ private slots:
         answer([](QDialog *) { return int(QDialog::Rejected); });
         w->findChild<QAction *>("Print1")->trigger();
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void withoutAPrinterPagesGoToAPdfFile()
+    {
+        m_plots->ask.printers = false;
+        TGraphPlot g;
+        fillGraph(g);
+        g.Caption = "ASD/LRFD Skin Friction vs Depth";
+        TPlotForm *w = open(g);
+        QVERIFY(w->findChild<QAction *>("Print1")->isEnabled());
+        QVERIFY(w->findChild<QAction *>("PageSetup1")->isEnabled());
+
+        // Page setup works on the PDF printer as on a real one.
+        answer([](QDialog *d) {
+            auto *p = qobject_cast<QPageSetupDialog *>(d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->printer()->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+            return int(QDialog::Accepted);
+        });
+        w->findChild<QAction *>("PageSetup1")->trigger();
+        QCOMPARE(w->pageSetup().Margins, (std::array<int, 4>{500, 500, 500, 500}));
+
+        // The print dialog is offered a PDF file named after the graph, in the current folder,
+        // with the caption's "/" made harmless; the user may choose another file.
+        const QString path = m_dir.filePath("no printer.pdf");
+        QString offered;
+        QPrinter::OutputFormat format = QPrinter::NativeFormat;
+        answer([&](QDialog *d) {
+            auto *p = qobject_cast<QPrintDialog *>(d);
+            if (!p)
+                return int(QDialog::Rejected);
+            format = p->printer()->outputFormat();
+            offered = p->printer()->outputFileName();
+            p->printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        });
+        w->findChild<QAction *>("Print1")->trigger();
+        QCOMPARE(format, QPrinter::PdfFormat);
+        QCOMPARE(offered, QDir::current().filePath("ASD-LRFD Skin Friction vs Depth.pdf"));
+        QVERIFY(m_plots->ask.messages.isEmpty());
+        QVERIFY(fileAll(path).startsWith("%PDF"));
+    }
+
+    void savedPicturesDefaultTo150PixelsPerInch()
+    {
+        // "Save Attributes" answered with OK alone: 6 by 4 inches at 150 per inch, as --plot.
+        TGraphPlot g;
+        fillGraph(g);
+        TPlotForm *w = open(g);
+        const QString path = m_dir.filePath("defaults.png");
+        m_plots->ask.paths = {path};
+        answer([](QDialog *d) {
+            auto *f = qobject_cast<TdlgFormat *>(d);
+            f->OKBtn->click();
+            return f->result();
+        });
+        w->findChild<QAction *>("SaveToDisk1")->trigger();
+        QVERIFY(m_plots->ask.messages.isEmpty());
+        const QImage picture(path);
+        QCOMPARE(picture.size(), QSize(900, 600));
+        QCOMPARE(picture.dotsPerMeterX(), int(std::lround(150 / 0.0254)));
     }
 
     void printAreaKeepsTheUnprintableBorder_data()

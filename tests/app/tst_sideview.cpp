@@ -32,7 +32,13 @@ std::vector<TSideLayer> profile(std::initializer_list<std::pair<int, double>> la
 
 TSideInput shaft(double D, double ratio, double angle, double length, std::vector<TSideLayer> layers)
 {
-    return {D, ratio, angle, length, std::move(layers)};
+    TSideInput in;
+    in.Diameter = D;
+    in.BellRatio = ratio;
+    in.BellAngle = angle;
+    in.DesignDepth = length;
+    in.Layers = std::move(layers);
+    return in;
 }
 
 void setLayers(TProgramData &p, std::initializer_list<std::pair<int, double>> layers)
@@ -232,44 +238,151 @@ private slots:
     void labels_data()
     {
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("units");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("below");
         QTest::addColumn<QString>("page");
-        const QString d = "depth= 2.5 - 12.25";
-        QTest::newRow("1 sand") << 1 << d + "; Sand" << true << d + "; Sand";
-        QTest::newRow("2 clay") << 2 << d + "; Clay" << true << d + "; Clay";
-        QTest::newRow("3 shale") << 3 << "Shale" << false << d + "; Shale";
-        QTest::newRow("4 strong rock") << 4 << "Strong Rock" << false << d + "; Strong Rock";
-        QTest::newRow("5 decomposed rock") << 5 << "Decomposed Rock" << false << d + "; Decomposed Rock";
-        QTest::newRow("6 weak rock") << 6 << "Weak Rock" << false << d + "; Soft Rock";
-        QTest::newRow("7 strong rock") << 7 << "Strong Rock" << false << d + "; Strong Rock";
-        QTest::newRow("8 gravelly sand") << 8 << d + "; Gravelly Sand" << true << d + "; Gravelly Sand";
-        QTest::newRow("9 gravel") << 9 << d + "; Gravel" << true << d + "; Gravel";
+        // Rock layers carry their depths as the soils do, every depth its unit.
+        const QString d = "depth= 2.5 - 12.25 ft";
+        QTest::newRow("1 sand") << 1 << 1 << d + "; Sand" << true << d + "; Sand";
+        QTest::newRow("2 clay") << 2 << 1 << d + "; Clay" << true << d + "; Clay";
+        QTest::newRow("3 shale") << 3 << 1 << d + "; Shale" << false << d + "; Shale";
+        QTest::newRow("4 strong rock") << 4 << 1 << d + "; Strong Rock" << false << d + "; Strong Rock";
+        QTest::newRow("5 decomposed rock") << 5 << 1 << d + "; Decomposed Rock" << false << d + "; Decomposed Rock";
+        QTest::newRow("6 weak rock") << 6 << 1 << d + "; Weak Rock" << false << d + "; Soft Rock";
+        QTest::newRow("7 strong rock") << 7 << 1 << d + "; Strong Rock" << false << d + "; Strong Rock";
+        QTest::newRow("8 gravelly sand") << 8 << 1 << d + "; Gravelly Sand" << true << d + "; Gravelly Sand";
+        QTest::newRow("9 gravel") << 9 << 1 << d + "; Gravel" << true << d + "; Gravel";
+        QTest::newRow("SI metres") << 4 << 2 << "depth= 2.5 - 12.25 m; Strong Rock" << false
+                                   << "depth= 2.5 - 12.25 m; Strong Rock";
+        QTest::newRow("unknown code: the depths alone") << 0 << 1 << d << false << d;
     }
     void labels()
     {
         QFETCH(int, type);
+        QFETCH(int, units);
         QFETCH(QString, screen);
         QFETCH(bool, below);
         QFETCH(QString, page);
         const TSideLayer layer{type, 2.5, 12.25};
-        QCOMPARE(sideLayerLabel(layer, TSideOutput::Screen), screen);
+        QCOMPARE(sideLayerLabel(layer, TSideOutput::Screen, units), screen);
         QCOMPARE(sideLabelBelowTopLine(type), below);
-        QCOMPARE(sideLayerLabel(layer, TSideOutput::Page), page);
+        QCOMPARE(sideLayerLabel(layer, TSideOutput::Page, units), page);
     }
 
     void labelNumbersAreShort()
     {
         // A depth converted to SI shows as the table shows it, not with binary noise.
         const TSideLayer layer{1, 0, 10 * 0.3048};
-        QCOMPARE(sideLayerLabel(layer, TSideOutput::Screen), QString("depth= 0 - 3.048; Sand"));
+        QCOMPARE(sideLayerLabel(layer, TSideOutput::Screen, 2), QString("depth= 0 - 3.048 m; Sand"));
     }
 
     void depthCaption()
     {
-        QCOMPARE(sideDepthCaption(12.34), QString("  Depth: 12.3"));
-        QCOMPARE(sideDepthCaption(0), QString("  Depth: 0.0"));
-        QCOMPARE(sideDepthCaption(-2.06), QString("  Depth: -2.1"));
+        QCOMPARE(sideDepthCaption(12.34, 1), QString("  Depth: 12.3 ft"));
+        QCOMPARE(sideDepthCaption(0, 2), QString("  Depth: 0.0 m"));
+        QCOMPARE(sideDepthCaption(-2.06, 1), QString("  Depth: -2.1 ft"));
+    }
+
+    void runShaftIsDrawn_data()
+    {
+        QTest::addColumn<int>("projectUnits");
+        QTest::addColumn<double>("diameter"); // DSTART of the project, in its units
+        QTest::addColumn<double>("designDepth");
+        QTest::addColumn<bool>("withRun");
+        QTest::addColumn<double>("runDiameter");
+        QTest::addColumn<double>("runLength");
+        QTest::addColumn<int>("runUnits");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("text");
+        const int run = int(TSideLength::Run), design = int(TSideLength::DesignDepth),
+                  last = int(TSideLength::LastLayer);
+        // A design load: no design depth, the engine found the length.
+        QTest::newRow("design load, after the run") << 1 << 3.0 << 0.0 << true << 3.0 << 38.0 << 1 << 38.0 << run
+                                                    << "Shaft of the last run: diameter 3 ft, length 38 ft";
+        QTest::newRow("design load, before any run") << 1 << 3.0 << 0.0 << false << 0.0 << 0.0 << 1 << 70.0 << last
+                                                     << "Shaft to the last layer: diameter 3 ft, length 70 ft";
+        QTest::newRow("proposed length, the engine's whole foot")
+            << 1 << 3.0 << 30.5 << true << 3.0 << 31.0 << 1 << 31.0 << run
+            << "Shaft of the last run: diameter 3 ft, length 31 ft";
+        QTest::newRow("results of another diameter are not drawn")
+            << 1 << 3.5 << 30.0 << true << 3.0 << 31.0 << 1 << 30.0 << design
+            << "Proposed shaft: diameter 3.5 ft, length 30 ft";
+        // Results read in feet, the project switched to SI since.
+        QTest::newRow("units switched after the run")
+            << 2 << 0.9144 << 0.0 << true << 3.0 << 40.0 << 1 << 12.192 << run
+            << "Shaft of the last run: diameter 0.9144 m, length 12.192 m";
+        QTest::newRow("SI run") << 2 << 0.9 << 0.0 << true << 0.9 << 11.58 << 2 << 11.58 << run
+                                << "Shaft of the last run: diameter 0.9 m, length 11.58 m";
+    }
+    void runShaftIsDrawn()
+    {
+        QFETCH(int, projectUnits);
+        QFETCH(double, diameter);
+        QFETCH(double, designDepth);
+        QFETCH(bool, withRun);
+        QFETCH(double, runDiameter);
+        QFETCH(double, runLength);
+        QFETCH(int, runUnits);
+        QFETCH(double, length);
+        QFETCH(int, source);
+        QFETCH(QString, text);
+        TProjectTables tables;
+        TProgramData project(tables);
+        project.Units = projectUnits;
+        project.ShaftData[sdDSTART] = diameter;
+        project.DesignDepth = designDepth;
+        setLayers(project, {{2, 15}, {2, 40}, {2, 70}});
+        const std::optional<TRunShaft> result =
+            withRun ? std::optional<TRunShaft>(TRunShaft{runDiameter, runLength, runUnits}) : std::nullopt;
+        TSideView view;
+        view.Build(sideInputFromProject(project, result));
+        QVERIFY(std::abs(view.Length() - length) < 1e-9);
+        QCOMPARE(int(view.LengthSource()), source);
+        QCOMPARE(view.ShaftText(), text);
+        // The shaft piece reaches the length drawn.
+        QVERIFY(std::abs(view.Pieces().front().BottomLeft.Y - (length + 2 * diameter)) < 1e-9);
+    }
+
+    void pageHeadingNamesTheProject()
+    {
+        TSideView view;
+        TSideInput in = shaft(3, 2, 30, 30, profile({{1, 10}, {7, 40}}));
+        view.Build(in);
+        QCOMPARE(view.PageHeading("Pier 12", "3 May 2024"),
+                 (QStringList{"Soil-Pile Profile: Pier 12", "Date: 3 May 2024    Units: English (ft)",
+                              "Proposed shaft: diameter 3 ft, length 30 ft, bell base 6 ft"}));
+        in.Units = 2;
+        in.Diameter = 0.9;
+        in.BellRatio = 0;
+        view.Build(in);
+        QCOMPARE(view.PageHeading("  ", "3 May 2024"),
+                 (QStringList{"Soil-Pile Profile", "Date: 3 May 2024    Units: SI (m)",
+                              "Proposed shaft: diameter 0.9 m, length 30 m"}));
+
+        // On the page the heading stands above the profile, in its top tenth.
+        view.Build(shaft(3, 0, 0, 30, profile({{1, 10}, {2, 34}})));
+        QImage page(1100, 850, QImage::Format_RGB32);
+        page.setDotsPerMeterX(3937);
+        page.setDotsPerMeterY(3937);
+        page.fill(Qt::white);
+        QImage bare = page;
+        {
+            QPainter painter(&page);
+            view.Paint(painter, page.rect(), TSideOutput::Page, TSideStyle{}, view.PageHeading("Pier 12", "3 May 2024"));
+            QPainter plain(&bare);
+            view.Paint(plain, bare.rect(), TSideOutput::Page, TSideStyle{});
+        }
+        int headingInk = 0, elsewhere = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                if (page.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                (y < 85 && x >= 110 ? headingInk : elsewhere) += 1;
+            }
+        QVERIFY(headingInk > 200);
+        QCOMPARE(elsewhere, 0);
     }
 
     void screenRendering()
@@ -300,6 +413,40 @@ private slots:
             for (int y = 62; y < 80 && !labelInk; ++y)
                 labelInk = isDark(image.pixel(x, y));
         QVERIFY(labelInk);
+    }
+
+    void longLabelsKeepClearOfTheShaft()
+    {
+        // A narrow window: "depth= 10 - 40 ft; Decomposed Rock" would run under the shaft, so
+        // its name goes on a second line; nothing of it is hidden by the shaft.
+        TSideView view;
+        view.Build(shaft(3, 0, 0, 30, profile({{2, 10}, {5, 40}})));
+        const QSize size(240, 460);
+        view.ApplyViewRule(size.width(), size.height());
+        QImage image(size, QImage::Format_RGB32);
+        TSideStyle style;
+        style.Shaft = Qt::white; // the shaft out of the way: only the label's ink is dark
+        QFont font;
+        font.setPixelSize(12);
+        style.Font = font;
+        {
+            QPainter painter(&image);
+            view.Paint(painter, image.rect(), TSideOutput::Screen, style);
+        }
+        const QFontMetrics metrics(font, &image);
+        const int shaftLeft = view.ToScreen({-1.5, 0}, image.rect()).x();
+        QVERIFY(metrics.horizontalAdvance("depth= 10 - 40 ft; Decomposed Rock") > shaftLeft);
+        const int top = view.ToScreen({0, 10 + view.Stickup()}, image.rect()).y();
+        int inkUnder = 0, secondLine = 0;
+        for (int y = top + 1; y < top + 2 * metrics.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (!isDark(image.pixel(x, y)))
+                    continue;
+                inkUnder += x >= shaftLeft ? 1 : 0;
+                secondLine += y > top + metrics.height() ? 1 : 0;
+            }
+        QCOMPARE(inkUnder, 0);
+        QVERIFY(secondLine > 20);
     }
 
     void bellRendering()
@@ -409,14 +556,14 @@ private slots:
         const double unitsPerPixel = (v.Ymax - v.Ymin) / drawing.height();
         const auto readout = [&] {
             const QString title = form->windowTitle();
-            return title.startsWith("  Depth: ") ? title.mid(9).toDouble() : 1e9;
+            return title.startsWith("  Depth: ") && title.endsWith(" ft") ? title.mid(9).chopped(3).toDouble() : 1e9;
         };
         QTest::mouseMove(box, QPoint(box->width() / 2, groundY));
         QTRY_VERIFY(std::abs(readout()) <= unitsPerPixel);
         const int y20 = form->view().ToScreen({0, form->view().Stickup() + 20}, drawing).y();
         QTest::mouseMove(box, QPoint(box->width() / 3, y20));
         QTRY_VERIFY(std::abs(readout() - 20) <= unitsPerPixel);
-        QVERIFY(form->windowTitle().contains(QRegularExpression("^  Depth: -?\\d+\\.\\d$")));
+        QVERIFY(form->windowTitle().contains(QRegularExpression("^  Depth: -?\\d+\\.\\d ft$")));
 
         // Print: a landscape page titled "Soil-Pile Profile", painted through the same view.
         QImage page(1100, 850, QImage::Format_RGB32);

@@ -75,6 +75,12 @@ QMessageBox::StandardButton TAsk::yesNoCancel(QWidget *parent, const QString &te
     return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
 }
 
+bool TAsk::yesNo(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Confirm"), withLineBreaks(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString TAsk::openFileName(QWidget *parent, TFileDialogSpec &spec)
 {
     return runFileDialog(parent, spec, QFileDialog::AcceptOpen);

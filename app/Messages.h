@@ -42,6 +42,8 @@ public:
     virtual bool infoWithAction(QWidget *parent, const QString &text, const QString &action);
     /// Yes, No or Cancel; closing the box counts as Cancel.
     virtual QMessageBox::StandardButton yesNoCancel(QWidget *parent, const QString &text);
+    /// Yes or No, No preselected; true for Yes. Closing the box counts as No.
+    virtual bool yesNo(QWidget *parent, const QString &text);
     /// The chosen existing file, empty when cancelled; spec.filterIndex tells the filter used.
     virtual QString openFileName(QWidget *parent, TFileDialogSpec &spec);
     /// The chosen path (overwriting already confirmed), empty when cancelled; spec.filterIndex

@@ -87,6 +87,13 @@ double TDataEdit::Number() const
 void TDataEdit::setNumber(double value)
 {
     setText(formatted(std::clamp(value, m_min, m_max)));
+    // A value longer than the field shows its first digits, not its last.
+    setCursorPosition(0);
+}
+
+void TDataEdit::selectValue()
+{
+    setSelection(int(text().size()), -int(text().size()));
 }
 
 QString TDataEdit::formatted(double value) const
@@ -138,6 +145,8 @@ bool TDataEdit::exitValidation()
         return false;
     m_validating = true;
     m_lastExitValid = false;
+    // A refused value is replaced by the bound: the entry is what was typed.
+    const QString typed = text();
     QString message;
     double value = 0;
     try {
@@ -161,11 +170,11 @@ bool TDataEdit::exitValidation()
         // Leaving a field by clicking another window reports through the field and through
         // its window; the user reads the same refusal of the same entry once.
         const bool repeated = m_reportClock.isValid() && m_reportClock.elapsed() < 500 &&
-                              message == m_reportedMessage && text() == m_reportedText;
+                              message == m_reportedMessage && typed == m_reportedText;
         if (!repeated) {
             showMessage(this, message);
             m_reportedMessage = message;
-            m_reportedText = text();
+            m_reportedText = typed;
             m_reportClock.start();
         }
         if (isVisible() && window() != this)
@@ -183,7 +192,7 @@ void TDataEdit::focusInEvent(QFocusEvent *event)
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, this, [this] {
             if (hasFocus())
-                selectAll();
+                selectValue();
         });
 }
 
@@ -200,7 +209,7 @@ void TDataEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const bool accepted = exitValidation();
-        selectAll();
+        selectValue();
         event->accept();
         if (accepted)
             emit EntryAccepted();

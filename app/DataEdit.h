@@ -54,6 +54,9 @@ public:
 
     /// Runs the exit validation; true when the entry is valid.
     bool Validate();
+    /// Selects the whole text with the cursor at its start, so that typing replaces the value
+    /// and a value longer than the field shows its first digits.
+    void selectValue();
     /// The text of the companion label.
     QString labelText() const;
 

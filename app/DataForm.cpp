@@ -36,7 +36,9 @@ void TDataForm::FormActivate()
         field->setUnits(m_project.Units);
     loadFields();
     // Typing over the value, as on entering a field with Tab.
-    if (auto *entry = qobject_cast<QLineEdit *>(focusWidget()))
+    if (auto *field = qobject_cast<TDataEdit *>(focusWidget()))
+        field->selectValue();
+    else if (auto *entry = qobject_cast<QLineEdit *>(focusWidget()))
         entry->selectAll();
 }
 
@@ -69,12 +71,15 @@ TDataEdit *TDataForm::addField(QGridLayout *grid, int row, const char *name, con
     auto *label = new QLabel(this);
     auto *field = new TDataEdit(this);
     field->setObjectName(name);
+    // Diameters, lengths, depths, loads, moduli, ratios and factors: none is ever negative.
+    field->setMinVal(0);
     field->setMaxVal(maxVal);
     field->setCaption(caption);
     field->setUnitsString(unitsString);
     field->setUnits(m_project.Units);
     field->setEditLabel(label);
-    field->setFixedWidth(110);
+    // Room for 18 significant digits with sign and point; a longer value shows its start.
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(19, '8')) + 14);
     field->setAlignment(Qt::AlignRight);
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);

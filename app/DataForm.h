@@ -39,7 +39,7 @@ protected:
     virtual void storeFields() = 0;
 
     /// A numeric field with its label in row of grid (label, field, and hint when given);
-    /// bounds from the lowest real to maxVal.
+    /// bounds from 0 to maxVal.
     TDataEdit *addField(QGridLayout *grid, int row, const char *name, const QString &caption,
                         const QString &unitsString, double maxVal, const QString &hint = {});
     /// The "Type of Loading" group of the two load forms: "C&ompression", "&Uplift " and the

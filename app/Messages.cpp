@@ -104,6 +104,12 @@ int TAsk::choose(QWidget *parent, QMessageBox::Icon icon, const QString &text, c
     return chosen == added.end() ? -1 : int(chosen - added.begin());
 }
 
+bool TAsk::yesNo(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Confirm"), withLineBreaks(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString TAsk::openFileName(QWidget *parent, TFileDialogSpec &spec)
 {
     return runFileDialog(parent, spec, QFileDialog::AcceptOpen);

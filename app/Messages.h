@@ -63,6 +63,8 @@ public:
     /// one the box stays until a button is chosen. -1 when no button was chosen.
     virtual int choose(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                        const std::vector<TChoice> &buttons, int defaultButton);
+    /// Yes or No, No preselected; true for Yes. Closing the box counts as No.
+    virtual bool yesNo(QWidget *parent, const QString &text);
     /// The chosen existing file, empty when cancelled; spec.filterIndex tells the filter used.
     virtual QString openFileName(QWidget *parent, TFileDialogSpec &spec);
     /// The chosen path (overwriting already confirmed), empty when cancelled; spec.filterIndex

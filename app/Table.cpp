@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -16,10 +18,12 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 #include "Messages.h"
 #include "core/ColumnTypes.h"
 #include "core/expression.h"
+#include "core/numformat.h"
 #include "core/units.h"
 
 namespace {
@@ -28,6 +32,30 @@ QHash<const TGridTable *, QPointer<TTableForm>> &openForms()
 {
     static QHash<const TGridTable *, QPointer<TTableForm>> forms;
     return forms;
+}
+
+QString number(double value)
+{
+    return QString::fromStdString(formatNumber(value));
+}
+
+// A value out of range in the entry field's words; a bound at the end of the type's range
+// (lowest, largest) is named only when the value lies beyond it.
+QString rangeMessage(double value, double minimum, double maximum, double lowest, double largest)
+{
+    if (value >= minimum && value <= maximum)
+        return {};
+    const QString between = "Entry must be between " + number(minimum) + " and " + number(maximum) + ".";
+    if (value < minimum)
+        return maximum < largest ? between : "Entry must be greater than or equal to " + number(minimum);
+    return minimum > lowest ? between : "Entry must be less than or equal to " + number(maximum);
+}
+
+// The text of a refused cell as its message repeats it; a long expression is shortened.
+QString quoted(const QString &text)
+{
+    constexpr int kShown = 60;
+    return text.size() <= kShown ? text : text.left(kShown) + QChar(0x2026);
 }
 
 } // namespace
@@ -100,16 +128,24 @@ QString TGridModel::commitText(const QModelIndex &index, const QString &text)
         try {
             value = Evaluate(text.toStdString());
         } catch (const EEvaluateError &) {
-            return text + " is not a valid number.";
+            return quoted(text) + " is not a valid number.";
         }
         if (column.kind() == TColumnKind::Int) {
             const auto &ints = static_cast<const TIntColumn &>(column);
             if (std::fabs(value - std::round(value)) > 1e-10)
                 return "Entry must be an integer.";
-            if (value < ints.minimum() || value > ints.maximum())
-                return QString::asprintf("Entry must be between %d and %d.", ints.minimum(), ints.maximum());
+            const QString refused = rangeMessage(value, ints.minimum(), ints.maximum(), std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max());
+            if (!refused.isEmpty())
+                return refused;
             m_table->setInt(col, row, int(std::lround(value)));
         } else {
+            const auto &reals = static_cast<const TFloatColumn &>(column);
+            const QString refused = rangeMessage(value, reals.minimum(), reals.maximum(),
+                                                 std::numeric_limits<double>::lowest(),
+                                                 std::numeric_limits<double>::max());
+            if (!refused.isEmpty())
+                return refused;
             m_table->setFloat(col, row, value);
         }
     }
@@ -162,15 +198,61 @@ void TGridView::setTopLeft(const QString &text)
 {
     m_corner->setText(text);
     m_corner->setVisible(!text.isEmpty());
-    verticalHeader()->setMinimumWidth(text.isEmpty() ? 0 : 90);
+    updateGeometries();
+}
+
+int TGridView::cornerWidth(int height) const
+{
+    const QString text = m_corner->text();
+    if (text.isEmpty())
+        return 0;
+    // The narrowest width at which the wrapped text fits the height of the column headings,
+    // but never narrower than its longest word.
+    constexpr int kMargin = 8; // across; the lines may fill the whole height
+    const QFontMetrics metrics(m_corner->font());
+    int width = 0;
+    for (const QString &word : text.split(' ', Qt::SkipEmptyParts))
+        width = std::max(width, metrics.horizontalAdvance(word));
+    const int whole = metrics.horizontalAdvance(text);
+    const auto fits = [&](int w) {
+        return metrics.boundingRect(QRect(0, 0, w, 100000), Qt::AlignCenter | Qt::TextWordWrap, text).height() <=
+               height;
+    };
+    while (width < whole && !fits(width))
+        width += 4;
+    return width + kMargin;
 }
 
 void TGridView::updateGeometries()
 {
+    const QHeaderView *top = horizontalHeader();
+    const int width = cornerWidth(std::max(top->minimumHeight(), top->sizeHint().height()));
+    if (verticalHeader()->minimumWidth() != width)
+        verticalHeader()->setMinimumWidth(width);
     QTableView::updateGeometries();
     const int frame = frameWidth();
     m_corner->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
     m_corner->raise();
+}
+
+void TGridView::fitColumn(int col)
+{
+    const int wanted = std::max(sizeHintForColumn(col), horizontalHeader()->sectionSizeHint(col));
+    if (wanted > columnWidth(col))
+        setColumnWidth(col, wanted);
+}
+
+void TGridView::keepEditing(const QModelIndex &cell, QWidget *editor)
+{
+    m_reported = QPersistentModelIndex();
+    if (selectionModel() && cell.isValid())
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    if (!editor)
+        return;
+    editor->setFocus();
+    // The refused text stays for correction, selected so that typing replaces it.
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->selectAll();
 }
 
 void TGridView::commitData(QWidget *editor)
@@ -183,40 +265,48 @@ void TGridView::commitData(QWidget *editor)
     }
     if (editor != m_editor || !m_editIndex.isValid())
         return; // an editor already closed
+    // The message box takes the focus from the editor, which asks for another commit and a
+    // close of the editor: the text is the one being refused.
+    if (m_inMessage)
+        return;
     const QModelIndex edited = m_editIndex;
-    if (m_inMessage) {
-        // The message box took the focus from the editor; the text is still refused.
+    // A click on another cell takes the focus from the editor and then changes the current
+    // cell, and each commits: the user is told once.
+    if (m_reported == edited && m_reportedText == line->text()) {
         m_refused = edited;
         return;
     }
     const QString message = grid->commitText(edited, line->text());
     if (message.isEmpty()) {
         m_refused = QPersistentModelIndex();
+        fitColumn(edited.column());
         return;
     }
-    m_refused = edited;
     m_inMessage = true;
     showMessage(this, message);
     m_inMessage = false;
+    m_refused = m_reported = edited;
+    m_reportedText = line->text();
 }
 
 void TGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (m_inMessage)
+        return;
     const QModelIndex cell = m_refused;
     m_refused = QPersistentModelIndex();
     if (!cell.isValid() || hint == QAbstractItemDelegate::RevertModelCache) {
+        m_reported = QPersistentModelIndex();
         if (editor == m_editor) {
             m_editor = nullptr;
             QTableView::closeEditor(editor, hint);
         }
         return;
     }
-    // Refused: the editor stays open and the selection goes back to its cell.
+    // Refused: the editor stays open and the selection stays on its cell (after the click or
+    // the key that wanted to leave it has been handled).
     QTimer::singleShot(0, this, [this, cell = QPersistentModelIndex(cell), editor = QPointer<QWidget>(editor)] {
-        if (selectionModel() && cell.isValid())
-            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
-        if (editor)
-            editor->setFocus();
+        keepEditing(cell, editor);
     });
 }
 
@@ -225,11 +315,15 @@ bool TGridView::commitOpenEditor()
     QWidget *editor = m_editor;
     if (!editor)
         return true;
-    commitData(editor);
-    const bool refused = m_refused.isValid();
-    m_refused = QPersistentModelIndex();
-    if (refused)
+    if (m_inMessage)
         return false;
+    commitData(editor);
+    const QPersistentModelIndex refused = m_refused;
+    m_refused = QPersistentModelIndex();
+    if (refused.isValid()) {
+        keepEditing(refused, editor);
+        return false;
+    }
     m_editor = nullptr;
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
@@ -354,14 +448,24 @@ void TTableForm::buildRowWidgets(int row)
                 const int r = m_grid->indexAt(list->geometry().center()).row();
                 if (r < 0 || r >= m_table->rowCount() || item < 0)
                     return;
+                if (col == 0) {
+                    const QStringList lost = m_table->lostByTypeChange(r, item + 1);
+                    if (!lost.isEmpty() &&
+                        !ask().yesNo(this, "Changing the soil type discards the values of: " + lost.join(", ") +
+                                               ". Continue?")) {
+                        list->setCurrentIndex(m_table->intValue(col, r) - 1);
+                        return;
+                    }
+                }
                 m_selfChange = true;
                 m_table->setInt(col, r, item + 1);
                 m_table->setChanged();
                 m_selfChange = false;
                 // Only the nested-table buttons of the row change; the list itself stays.
+                buildRowWidgets(r);
                 for (int c = 0; c < m_table->columnCount(); ++c)
                     if (m_table->column(c).kind() == TColumnKind::Table)
-                        buildRowWidgets(r);
+                        m_grid->fitColumn(c);
             });
             if (!m_grid->indexWidget(index))
                 m_grid->setIndexWidget(index, list);
@@ -471,6 +575,25 @@ void TTableForm::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+    // A property table closes back to the table it belongs to, not to whichever window the
+    // frame would bring forward.
+    if (m_table && m_table->parentTable())
+        if (TTableForm *owner = formOf(*m_table->parentTable()))
+            owner->bringForward();
+}
+
+void TTableForm::bringForward()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        if (QMdiArea *area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void TTableForm::changeEvent(QEvent *event)

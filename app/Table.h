@@ -47,6 +47,8 @@ public:
     bool commitOpenEditor();
     /// True while a cell editor is open.
     bool isEditing() const { return state() == EditingState; }
+    /// Widens a column whose contents (cell texts, buttons, lists) no longer fit.
+    void fitColumn(int col);
 
 protected:
     void commitData(QWidget *editor) override;
@@ -55,10 +57,16 @@ protected:
 
 private:
     friend class TCellDelegate;
+    /// Width of the row headings that shows the whole top-left text within height.
+    int cornerWidth(int height) const;
+    /// Puts the selection back on a refused cell and the focus in its editor.
+    void keepEditing(const QModelIndex &cell, QWidget *editor);
     QLabel *m_corner;
     QPointer<QWidget> m_editor; // the open cell editor
     QPersistentModelIndex m_editIndex;
     QPersistentModelIndex m_refused; // cell whose text was refused by the last commit
+    QPersistentModelIndex m_reported; // cell whose refusal was just shown, and its text
+    QString m_reportedText;
     bool m_inMessage = false;
 };
 
@@ -78,6 +86,8 @@ public:
     TGridView *grid() const { return m_grid; }
     /// Shows the table's comment text as it is now.
     void refreshComments();
+    /// Makes the window the active one: in the frame when it lives there, else on the screen.
+    void bringForward();
     TGridTable *table() const { return m_table; }
     /// The row buttons "&Add Row", "&Insert Row" and "&Delete Row".
     QPushButton *addButton() const { return m_add; }

@@ -1,5 +1,6 @@
 #include "ColumnTypes.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "numformat.h"
@@ -18,6 +19,20 @@ template <class T> void eraseValues(std::vector<T> &values, int at, int count)
 }
 
 } // namespace
+
+QString TColumn::name() const
+{
+    QStringList parts;
+    for (const QString &line : m_header) {
+        const QString part = line.trimmed();
+        if (!part.isEmpty() && !part.startsWith('-') && !part.startsWith('('))
+            parts << part;
+    }
+    QString name = parts.join(' ').simplified();
+    while (name.endsWith(','))
+        name.chop(1);
+    return name;
+}
 
 QString TEnumColumn::text(int row) const
 {
@@ -233,8 +248,11 @@ void TGridTable::setInt(int col, int row, int value)
         if (col == 0 && replaced) {
             for (auto &other : m_columns) {
                 if (auto *t = dynamic_cast<TTableColumn *>(other.get())) {
-                    t->removeRows(row, 1);
+                    // The fresh table of the new type goes in before the old one, takes what
+                    // both types hold, and the old one goes.
                     t->insertRows(*this, row, 1);
+                    t->m_tables[size_t(row)]->takeSharedValues(*t->m_tables[size_t(row) + 1]);
+                    t->removeRows(row + 1, 1);
                 }
             }
             renumberNested();
@@ -245,6 +263,126 @@ void TGridTable::setInt(int col, int row, int value)
         throw ETableError("Column " + std::to_string(col) + " holds no number");
     }
     notify();
+}
+
+namespace {
+
+// The column of table that holds what column holds, in the same unit; nullptr when none.
+const TColumn *sameQuantity(const TGridTable &table, const TColumn &column)
+{
+    if (column.quantity().isEmpty())
+        return nullptr;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const TColumn &other = table.column(c);
+        if (other.quantity() == column.quantity() && other.kind() == column.kind() &&
+            other.unitPattern() == column.unitPattern())
+            return &other;
+    }
+    return nullptr;
+}
+
+bool holdsDefault(const TColumn &column, int row)
+{
+    switch (column.kind()) {
+    case TColumnKind::Enum: {
+        const auto &c = static_cast<const TEnumColumn &>(column);
+        return c.value(row) == c.defaultValue();
+    }
+    case TColumnKind::Int: {
+        const auto &c = static_cast<const TIntColumn &>(column);
+        return c.value(row) == c.defaultValue();
+    }
+    case TColumnKind::Float: {
+        const auto &c = static_cast<const TFloatColumn &>(column);
+        return c.value(row) == c.defaultValue();
+    }
+    case TColumnKind::String: return column.text(row).isEmpty();
+    case TColumnKind::Table: return true;
+    }
+    return true;
+}
+
+// Columns of one kind.
+bool sameValue(const TColumn &a, const TColumn &b, int row)
+{
+    switch (a.kind()) {
+    case TColumnKind::Float:
+        return static_cast<const TFloatColumn &>(a).value(row) == static_cast<const TFloatColumn &>(b).value(row);
+    case TColumnKind::Int:
+        return static_cast<const TIntColumn &>(a).value(row) == static_cast<const TIntColumn &>(b).value(row);
+    case TColumnKind::Enum:
+        return static_cast<const TEnumColumn &>(a).value(row) == static_cast<const TEnumColumn &>(b).value(row);
+    default: return a.text(row) == b.text(row);
+    }
+}
+
+} // namespace
+
+void TGridTable::takeSharedValues(const TGridTable &from)
+{
+    const int rows = std::min(m_rows, from.m_rows);
+    for (auto &column : m_columns) {
+        const TColumn *source = sameQuantity(from, *column);
+        if (!source)
+            continue;
+        // A column comes over whole or not at all: a top value without its bottom one would
+        // describe another layer.
+        if (auto *f = dynamic_cast<TFloatColumn *>(column.get())) {
+            std::vector<double> values;
+            for (int r = 0; r < rows; ++r)
+                values.push_back(static_cast<const TFloatColumn *>(source)->value(r) *
+                                 (from.m_units != m_units ? unitFactor(f->unitPattern(), m_units) : 1.0));
+            const auto fits = [f](double v) { return v >= f->minimum() && v <= f->maximum(); };
+            if (std::all_of(values.begin(), values.end(), fits))
+                std::copy(values.begin(), values.end(), f->m_values.begin());
+        } else if (auto *i = dynamic_cast<TIntColumn *>(column.get())) {
+            const auto &values = static_cast<const TIntColumn *>(source)->m_values;
+            const auto fits = [i](int v) { return v >= i->minimum() && v <= i->maximum(); };
+            if (std::all_of(values.begin(), values.begin() + rows, fits))
+                std::copy(values.begin(), values.begin() + rows, i->m_values.begin());
+        } else if (auto *e = dynamic_cast<TEnumColumn *>(column.get())) {
+            const auto &values = static_cast<const TEnumColumn *>(source)->m_values;
+            const auto fits = [e](int v) { return v >= 1 && v <= e->items().size(); };
+            if (std::all_of(values.begin(), values.begin() + rows, fits))
+                std::copy(values.begin(), values.begin() + rows, e->m_values.begin());
+        } else if (auto *t = dynamic_cast<TStringColumn *>(column.get())) {
+            for (int r = 0; r < rows; ++r)
+                t->m_values[size_t(r)] = source->text(r);
+        }
+    }
+}
+
+QStringList TGridTable::lostByTypeChange(int row, int value) const
+{
+    checkCell(0, row);
+    if (column(0).kind() != TColumnKind::Enum || intValue(0, row) == value)
+        return {};
+    QStringList lost;
+    for (const auto &c : m_columns) {
+        const auto *t = dynamic_cast<const TTableColumn *>(c.get());
+        if (!t)
+            continue;
+        const TGridTable &old = t->table(row);
+        std::unique_ptr<TGridTable> fresh;
+        if (const int id = t->templateFor(value)) {
+            fresh = fromTemplate(id);
+            fresh->setUnits(old.units());
+            fresh->takeSharedValues(old);
+        }
+        for (int oc = 0; oc < old.columnCount(); ++oc) {
+            const TColumn &oldColumn = old.column(oc);
+            const TColumn *kept = fresh ? sameQuantity(*fresh, oldColumn) : nullptr;
+            for (int r = 0; r < old.rowCount(); ++r) {
+                if (holdsDefault(oldColumn, r))
+                    continue;
+                if (!kept || r >= fresh->rowCount() || !sameValue(oldColumn, *kept, r)) {
+                    lost << oldColumn.name();
+                    break;
+                }
+            }
+        }
+    }
+    return lost;
 }
 
 void TGridTable::setText(int col, int row, const QString &value)
@@ -349,7 +487,6 @@ QString layerComments(int designMethod)
 
 namespace {
 
-constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 const QString kStress = "F/L2^2", kUnitWeight = "F/L2^3", kModulus = "F/L^2", kLength = "L2";
 
@@ -362,40 +499,54 @@ void propertyDefaults(TGridTable &t)
     t.HardwiredButton = true;
 }
 
+// Every quantity of the property tables is a weight, a strength, a length, a modulus, an angle
+// or a coefficient: none is negative.
+void real(TGridTable &t, QStringList header, const QString &pattern, const char *quantity,
+          double maximum = std::numeric_limits<double>::max())
+{
+    t.addColumn<TFloatColumn>(std::move(header), pattern).setRange(0, maximum).setQuantity(quantity);
+}
+
+void blows(TGridTable &t, QStringList header, int maximum)
+{
+    t.addColumn<TIntColumn>(std::move(header), 0, 0, maximum).setQuantity("BLOWS");
+}
+
 void sandColumns(TGridTable &t)
 {
-    t.addColumn<TFloatColumn>(QStringList{"Total Unit Weight"}, kUnitWeight);
-    t.addColumn<TFloatColumn>(QStringList{"Friction Angle"}, "");
-    t.addColumn<TIntColumn>(QStringList{"Blow Counts", "-Optional-"}, 0, 0, 100);
-    t.addColumn<TFloatColumn>(QStringList{"Ko  "}, "");
-    t.addColumn<TFloatColumn>(QStringList{" Beta  "}, "");
+    real(t, {"Total Unit Weight"}, kUnitWeight, "GAMMA");
+    real(t, {"Friction Angle"}, "", "PHI");
+    blows(t, {"Blow Counts", "-Optional-"}, 100);
+    real(t, {"Ko  "}, "", "K");
+    real(t, {" Beta  "}, "", "BETA");
 }
 
 void clayColumns(TGridTable &t)
 {
-    t.addColumn<TFloatColumn>(QStringList{"Total Unit Weight"}, kUnitWeight);
-    t.addColumn<TFloatColumn>(QStringList{"Cohesion"}, kStress);
-    t.addColumn<TIntColumn>(QStringList{"Blow Counts", "-Optional-"}, 0, 0, 100);
-    t.addColumn<TFloatColumn>(QStringList{"Alpha", "Factor"}, "");
-    t.addColumn<TFloatColumn>(QStringList{"Bearing Capacity", "Coefficient, Nc"}, "");
+    real(t, {"Total Unit Weight"}, kUnitWeight, "GAMMA");
+    real(t, {"Cohesion"}, kStress, "CU");
+    blows(t, {"Blow Counts", "-Optional-"}, 100);
+    real(t, {"Alpha", "Factor"}, "", "ALPHA");
+    real(t, {"Bearing Capacity", "Coefficient, Nc"}, "", "NC");
 }
 
 void strongRockColumns(TGridTable &t, const QString &thickness, const QString &rqd)
 {
-    t.addColumn<TFloatColumn>(QStringList{"Rock Compressive", "Strength"}, kStress);
-    t.addColumn<TFloatColumn>(QStringList{"Concrete Compressive", "Strength"}, kStress);
-    t.addColumn<TFloatColumn>(QStringList{"Discontinuity", "Spacing"}, kLength);
-    t.addColumn<TFloatColumn>(QStringList{thickness, "Thickness"}, kLength);
-    t.addColumn<TFloatColumn>(QStringList{"Socket", "Diameter"}, kLength);
-    t.addColumn<TFloatColumn>(QStringList{"Elastic", "Modulus"}, kModulus);
-    t.addColumn<TFloatColumn>(QStringList{rqd}, "");
+    real(t, {"Rock Compressive", "Strength"}, kStress, "QUR");
+    real(t, {"Concrete Compressive", "Strength"}, kStress, "QUCON");
+    real(t, {"Discontinuity", "Spacing"}, kLength, "CS");
+    real(t, {thickness, "Thickness"}, kLength, "DISCT");
+    real(t, {"Socket", "Diameter"}, kLength, "BDS");
+    real(t, {"Elastic", "Modulus"}, kModulus, "EL");
+    real(t, {rqd}, "", "RQD", 100);
 }
 
 void gravelColumns(TGridTable &t)
 {
-    t.addColumn<TFloatColumn>(QStringList{"Total Unit Weight"}, kUnitWeight);
-    t.addColumn<TIntColumn>(QStringList{"Blow Counts"}, 0, kIntMin, kIntMax);
-    t.addColumn<TFloatColumn>(QStringList{"Beta", "(optional)"}, "");
+    real(t, {"Total Unit Weight"}, kUnitWeight, "GAMMA");
+    // No upper limit here, unlike the other blow counts.
+    blows(t, {"Blow Counts"}, kIntMax);
+    real(t, {"Beta", "(optional)"}, "", "BETA");
 }
 
 } // namespace
@@ -423,23 +574,25 @@ std::unique_ptr<TGridTable> TGridTable::fromTemplate(int identifier)
         break;
     case 5:
         t = std::make_unique<TGridTable>(5, "Decomposed Geo. Layer Data");
-        t->addColumn<TFloatColumn>(QStringList{"Total Unit Weight,"}, kUnitWeight);
-        t->addColumn<TIntColumn>(QStringList{"Blow Counts", "(SPT Test)"}, 0, 0, 100);
-        t->addColumn<TFloatColumn>(QStringList{"Poisson's", "Ratio"}, "");
-        t->addColumn<TFloatColumn>(QStringList{"Young's Modulus", "-optional-"}, kModulus);
-        t->addColumn<TFloatColumn>(QStringList{"Socket", "Diameter"}, kLength);
+        real(*t, {"Total Unit Weight,"}, kUnitWeight, "GAMMA");
+        blows(*t, {"Blow Counts", "(SPT Test)"}, 100);
+        real(*t, {"Poisson's", "Ratio"}, "", "POISSON");
+        // The modulus of the decomposed rock or gravel, not of intact rock.
+        real(*t, {"Young's Modulus", "-optional-"}, kModulus, "EMOD");
+        real(*t, {"Socket", "Diameter"}, kLength, "BDS");
         break;
     case 6:
         t = std::make_unique<TGridTable>(6, "Weak Rock Layer Data");
-        t->addColumn<TFloatColumn>(QStringList{"Rock Compressive", "Strength"}, kStress);
+        real(*t, {"Rock Compressive", "Strength"}, kStress, "QUR");
         t->addColumn<TEnumColumn>(QStringList{"Interface", "Condition"},
                                   QStringList{"Rough Surface w/closed joints", "Smooth Surface w/closed joints",
-                                              "Rough Surface w/open joints", "Smooth Surface w/open joints"});
-        t->addColumn<TFloatColumn>(QStringList{"Concrete ", "Slump"}, "L");
-        t->addColumn<TFloatColumn>(QStringList{"Interface Friction", "Angle, Deg."}, "");
-        t->addColumn<TFloatColumn>(QStringList{"Socket ", "Diameter"}, kLength);
-        t->addColumn<TFloatColumn>(QStringList{"Elastic Modulus of", "Rock Core"}, kModulus);
-        t->addColumn<TFloatColumn>(QStringList{"RQD", "(%)"}, "");
+                                              "Rough Surface w/open joints", "Smooth Surface w/open joints"})
+            .setQuantity("ICOND");
+        real(*t, {"Concrete ", "Slump"}, "L", "SLUMP");
+        real(*t, {"Interface Friction", "Angle, Deg."}, "", "DELTA");
+        real(*t, {"Socket ", "Diameter"}, kLength, "BDS");
+        real(*t, {"Elastic Modulus of", "Rock Core"}, kModulus, "EL");
+        real(*t, {"RQD", "(%)"}, "", "RQD", 100);
         break;
     case 31:
     case 32:
@@ -453,12 +606,13 @@ std::unique_ptr<TGridTable> TGridTable::fromTemplate(int identifier)
         t->RowGroup = 1;
         t->TopLeft = "Layer";
         t->addColumn<TEnumColumn>(QStringList{"Soil Type"}, soilTypeNames());
-        t->addColumn<TFloatColumn>(QStringList{"Depth at Bottom ", "of each Layer"}, kLength);
+        t->addColumn<TFloatColumn>(QStringList{"Depth at Bottom ", "of each Layer"}, kLength).setRange(0);
         t->addColumn<TTableColumn>(QStringList{"Layer  Data"}, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 31, 32});
-        t->addColumn<TFloatColumn>(QStringList{"Max. Side ", "Friction"}, kStress);
-        t->addColumn<TFloatColumn>(QStringList{"Max. End ", "Bearing"}, kStress);
-        t->addColumn<TFloatColumn>(QStringList{"LRFD Resistance Factor", "(Side Friction)"}, "", 1.0);
-        t->addColumn<TFloatColumn>(QStringList{"LRFD Resistance Factor", "(End Bearing)"}, "", 1.0);
+        // Zero limits mean no limit; a negative one means nothing.
+        t->addColumn<TFloatColumn>(QStringList{"Max. Side ", "Friction"}, kStress).setRange(0);
+        t->addColumn<TFloatColumn>(QStringList{"Max. End ", "Bearing"}, kStress).setRange(0);
+        t->addColumn<TFloatColumn>(QStringList{"LRFD Resistance Factor", "(Side Friction)"}, "", 1.0).setRange(0);
+        t->addColumn<TFloatColumn>(QStringList{"LRFD Resistance Factor", "(End Bearing)"}, "", 1.0).setRange(0);
         t->Comments = layerComments(2);
         break;
     default:

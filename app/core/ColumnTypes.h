@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -26,10 +27,18 @@ public:
     virtual ~TColumn() = default;
     virtual TColumnKind kind() const = 0;
     const QStringList &header() const { return m_header; }
+    /// The header as one name for messages: its lines without the "-Optional-" and unit
+    /// notes, "Blow Counts" for {"Blow Counts", "-Optional-"}.
+    QString name() const;
     /// Unit pattern of a real column; empty for every other kind.
     virtual QString unitPattern() const { return {}; }
     /// The cell as the grid shows it; nested tables show nothing (their cell is a button).
     virtual QString text(int row) const = 0;
+    /// What the column holds, by the project file's name of the quantity ("GAMMA", "BLOWS",
+    /// "EL" ...): columns of two property tables with the same quantity mean the same thing,
+    /// so a change of soil type keeps their values. Empty: nothing shared.
+    const QString &quantity() const { return m_quantity; }
+    void setQuantity(const QString &quantity) { m_quantity = quantity; }
 
 protected:
     friend class TGridTable;
@@ -38,6 +47,7 @@ protected:
 
 private:
     QStringList m_header;
+    QString m_quantity;
 };
 
 /// Values 1..n shown as the n-th item; 0 or a value beyond n shows nothing.
@@ -49,6 +59,7 @@ public:
     QString text(int row) const override;
     const QStringList &items() const { return m_items; }
     int value(int row) const { return m_values.at(size_t(row)); }
+    int defaultValue() const { return m_default; }
 
 protected:
     friend class TGridTable;
@@ -70,6 +81,7 @@ public:
     int value(int row) const { return m_values.at(size_t(row)); }
     int minimum() const { return m_min; }
     int maximum() const { return m_max; }
+    int defaultValue() const { return m_default; }
 
 protected:
     friend class TGridTable;
@@ -82,6 +94,7 @@ private:
 };
 
 /// Reals in the unit of the pattern (see unitFactor), shown with up to 8 significant digits.
+/// The window accepts entries from minimum to maximum; without a range, any real.
 class TFloatColumn : public TColumn {
 public:
     TFloatColumn(QStringList header, QString unitPattern, double defaultValue = 0)
@@ -90,6 +103,15 @@ public:
     QString unitPattern() const override { return m_pattern; }
     QString text(int row) const override;
     double value(int row) const { return m_values.at(size_t(row)); }
+    double defaultValue() const { return m_default; }
+    double minimum() const { return m_min; }
+    double maximum() const { return m_max; }
+    TFloatColumn &setRange(double minimum, double maximum = std::numeric_limits<double>::max())
+    {
+        m_min = minimum;
+        m_max = maximum;
+        return *this;
+    }
 
 protected:
     friend class TGridTable;
@@ -100,6 +122,8 @@ protected:
 private:
     QString m_pattern;
     double m_default;
+    double m_min = std::numeric_limits<double>::lowest();
+    double m_max = std::numeric_limits<double>::max();
 };
 
 /// A nested table per row, built from the template chosen by the row's value in the
@@ -194,8 +218,18 @@ public:
 
     void setFloat(int col, int row, double value);
     /// Setting the first enumeration column to a new value replaces the row's nested tables
-    /// by fresh ones of the new type; the old values are lost.
+    /// by fresh ones of the new type; they keep the values of the columns that hold the same
+    /// quantity in both types, the other values are lost.
     void setInt(int col, int row, int value);
+    /// Names of the nested-table columns whose values setting the row's type (the first
+    /// column) to value would lose: columns holding something other than their default that
+    /// the new type has no place for (a blow count outside the new range included). Empty
+    /// when nothing would be lost, also when the type stays.
+    QStringList lostByTypeChange(int row, int value) const;
+    /// Copies every column of from that holds the same quantity, in the same unit pattern,
+    /// into this table: the whole column when all its values lie in this column's range,
+    /// else none of it.
+    void takeSharedValues(const TGridTable &from);
     void setText(int col, int row, const QString &value);
 
     /// The table holding this one in a cell; nullptr at top level.

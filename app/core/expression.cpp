@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "numformat.h"
@@ -11,6 +13,11 @@
 namespace {
 
 const std::string kPrefix = "Entry could not be evaluated:\r";
+
+// Far beyond any number a user types, and small enough that neither the nesting nor the
+// rewriting of the text can exhaust the stack or take noticeable time.
+constexpr size_t kMaxLength = 1000;
+constexpr int kMaxDepth = 256;
 
 [[noreturn]] void fail(const char *why)
 {
@@ -67,10 +74,51 @@ std::string lower(std::string_view text)
     return out;
 }
 
-bool isFunctionName(std::string_view text)
+// One or more function names written together, as in "sqrtabs": what may stand before "("
+// and before a minus that is the sign of their argument.
+bool isFunctionChain(std::string_view text)
 {
+    if (text.empty())
+        return false;
     const std::string name = lower(text);
-    return std::any_of(std::begin(kFunctions), std::end(kFunctions), [&](const Function &f) { return name == f.name; });
+    for (const Function &f : kFunctions) {
+        const std::string_view fn(f.name);
+        if (name.starts_with(fn) &&
+            (name.size() == fn.size() || isFunctionChain(std::string_view(name).substr(fn.size()))))
+            return true;
+    }
+    return false;
+}
+
+// A literal that matches the number pattern but lies beyond the range of a double: true when
+// it is too large, false when it is too small (it then reads as 0).
+std::optional<bool> outOfRange(std::string_view text)
+{
+    double value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (r.ec != std::errc::result_out_of_range || r.ptr != text.data() + text.size())
+        return std::nullopt;
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    // The power of ten of the leading digit decides: the mantissa's own plus the exponent.
+    const size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t lead = mantissa.find_first_of("123456789");
+    if (lead == std::string_view::npos)
+        return false;
+    long long power = lead < point ? static_cast<long long>(point - lead) - 1 : -static_cast<long long>(lead - point);
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool negative = digits.starts_with('-');
+        if (negative || digits.starts_with('+'))
+            digits.remove_prefix(1);
+        long long exponent = 0;
+        for (char c : digits)
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        power += negative ? -exponent : exponent;
+    }
+    return power > 0;
 }
 
 double evaluateText(std::string text);
@@ -107,8 +155,10 @@ double factorial(double n)
     return n < 0 ? -result : result;
 }
 
-double evaluateOperand(std::string operand)
+double evaluateOperand(std::string operand, int depth = 0)
 {
+    if (depth > kMaxDepth)
+        fail("expression nested too deeply");
     for (size_t at; (at = operand.find("--")) != std::string::npos;)
         operand.erase(at, 2);
     operand = lower(operand);
@@ -126,18 +176,25 @@ double evaluateOperand(std::string operand)
         if (operand.starts_with(f.name) && (!best || std::string_view(f.name).size() > std::string_view(best->name).size()))
             best = &f;
     if (best)
-        return finite(best->apply(evaluateOperand(operand.substr(std::string_view(best->name).size()))));
+        return finite(best->apply(evaluateOperand(operand.substr(std::string_view(best->name).size()), depth + 1)));
 
     if (!operand.empty() && operand.back() == '!')
-        return finite(factorial(evaluateOperand(operand.substr(0, operand.size() - 1))));
+        return finite(factorial(evaluateOperand(operand.substr(0, operand.size() - 1), depth + 1)));
     if (!operand.empty() && operand.front() == '$')
         return hexValue(std::string_view(operand).substr(1));
     // A sign in front of a constant, a function or a hex value: "-sqrt(4)" reads as -2.
     if (operand.size() > 1 && operand.front() == '-' && !std::isdigit(static_cast<unsigned char>(operand[1])) &&
         operand[1] != '.')
-        return -evaluateOperand(operand.substr(1));
-    if (const auto value = parseReal(operand); value && operand.front() != '+')
+        return -evaluateOperand(operand.substr(1), depth + 1);
+    if (operand.empty() || operand.front() == '+')
+        fail("invalid character(s) in expression");
+    if (const auto value = parseReal(operand))
         return *value;
+    if (const auto tooLarge = outOfRange(operand)) {
+        if (*tooLarge)
+            fail("number too large");
+        return 0;
+    }
     fail("invalid character(s) in expression");
 }
 
@@ -169,6 +226,32 @@ double apply(char op, double left, double right)
     }
 }
 
+// Whether the parenthesis from open to close may be replaced by its value: before it only an
+// operator, signs or function names; after it only an operator, ")" or "!".
+bool standsAlone(const std::string &text, size_t open, size_t close)
+{
+    if (close + 1 < text.size()) {
+        const char after = text[close + 1];
+        if (!isOperator(after) && after != '-' && after != ')' && after != '!')
+            return false;
+    }
+    size_t signs = open;
+    while (signs > 0 && text[signs - 1] == '-')
+        --signs;
+    size_t start = signs;
+    while (start > 0 && !isOperator(text[start - 1]) && text[start - 1] != '-' && text[start - 1] != '(')
+        --start;
+    const std::string_view before(text.data() + start, signs - start);
+    if (before.empty() || isFunctionChain(before))
+        return true;
+    if (signs == open)
+        return false;
+    // "2-(3)" subtracts, but in "2e-(3)" the minus would become the sign of an exponent.
+    const bool exponent = (before.ends_with('e') || before.ends_with('E')) && !before.starts_with('$') &&
+                          before.size() > 1;
+    return !exponent;
+}
+
 double evaluateText(std::string text)
 {
     if (text.empty())
@@ -178,6 +261,10 @@ double evaluateText(std::string text)
         const size_t open = close == 0 ? std::string::npos : text.rfind('(', close - 1);
         if (open == std::string::npos)
             fail("() (parentheses) do not match");
+        // The value takes the place of the parenthesis in the text, so a number written
+        // against it would run into its digits: "2(3+4)" would read as 27.
+        if (!standsAlone(text, open, close))
+            fail("invalid expression");
         const double inner = evaluateText(text.substr(open + 1, close - open - 1));
         text = text.substr(0, open) + formatNumber(inner) + text.substr(close + 1);
     }
@@ -198,7 +285,7 @@ double evaluateText(std::string text)
         // An e that is Euler's number or a hex digit is no exponent: e-1 and $1E-1 subtract.
         const bool notExponent = operand == "e" || operand == "E" || operand.starts_with('$');
         // After any minus a minus is a sign; "--" pairs cancel in the operand, so -(0-2) is 2.
-        const bool sign = before == "!" || before == "$" || isFunctionName(before) || isFunctionName(operand) ||
+        const bool sign = before == "!" || before == "$" || isFunctionChain(before) || isFunctionChain(operand) ||
                           (std::string_view("%&*+/=E^e|~").find(text[i - 1]) != std::string_view::npos &&
                            !(notExponent && (text[i - 1] == 'e' || text[i - 1] == 'E'))) ||
                           text[i - 1] == '-';
@@ -244,5 +331,11 @@ double Evaluate(std::string_view text)
     for (char c : text)
         if (c != ' ' && c != '\t')
             compact += c;
+    if (compact.size() > kMaxLength)
+        fail("entry too long");
+    int depth = 0;
+    for (char c : compact)
+        if ((depth += c == '(' ? 1 : c == ')' ? -1 : 0) > kMaxDepth)
+            fail("expression nested too deeply");
     return evaluateText(compact);
 }

@@ -58,6 +58,15 @@ public:
         choices.pop_front();
         return int(captions.indexOf(answer));
     }
+    bool yesNo(QWidget *, const QString &text) override
+    {
+        questions << text;
+        if (answers.empty())
+            return false;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer == QMessageBox::Yes;
+    }
     QString openFileName(QWidget *, TFileDialogSpec &spec) override
     {
         dialogs.push_back(spec);

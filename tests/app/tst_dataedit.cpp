@@ -2,6 +2,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cmath>
+
 #include "DataEdit.h"
 #include "scripted_ask.h"
 
@@ -34,6 +36,11 @@ private slots:
         QTest::newRow("evaluator message") << "2**3" << false << 0.0 << 100.0 << "2**3"
                                            << "Entry could not be evaluated:\rinvalid expression";
         QTest::newRow("hex shown as decimal") << "$FF" << false << 0.0 << 1000.0 << "255" << "";
+        QTest::newRow("digit against parenthesis") << "2(3+4)" << false << 0.0 << 1000.0 << "2(3+4)"
+                                                   << "Entry could not be evaluated:\rinvalid expression";
+        QTest::newRow("literal too large") << "1e400" << false << 0.0 << 1000.0 << "1e400"
+                                           << "Entry could not be evaluated:\rnumber too large";
+        QTest::newRow("literal too small") << "2e-324" << false << 0.0 << 1000.0 << "0" << "";
     }
     void enterValidates()
     {
@@ -84,6 +91,44 @@ private slots:
         QCOMPARE(m_ask->messages, QStringList{"Entry must be less than or equal to 30"});
         QCOMPARE(first->text(), QString("30"));
         QTRY_VERIFY(first->hasFocus()); // the focus comes back to the field
+    }
+
+    // Each refusal is judged by what was typed: a second entry refused with the same message
+    // right after the first is still shown, though the field holds the bound both times.
+    void differentRefusalsAreEachShown()
+    {
+        QWidget form;
+        auto *edit = new TDataEdit(&form);
+        edit->setMinVal(0);
+        edit->setMaxVal(30);
+        form.show();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "35");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), QString("30"));
+        QTest::keyClicks(edit, "40"); // Enter selected the value: typing replaces it
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(m_ask->messages, QStringList(2, "Entry must be less than or equal to 30"));
+        QCOMPARE(edit->text(), QString("30"));
+    }
+
+    void longValueShowsItsStart()
+    {
+        QWidget form;
+        auto *edit = new TDataEdit(&form);
+        edit->setFixedWidth(60);
+        form.show();
+        edit->setNumber(57000 * std::sqrt(4000.0));
+        QCOMPARE(edit->text(), QString("3604996.5325919525"));
+        QCOMPARE(edit->cursorPosition(), 0);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "57000*sqrt(4000)");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), QString("3604996.5325919525"));
+        QCOMPARE(edit->selectedText(), edit->text());
+        QCOMPARE(edit->cursorPosition(), 0);
     }
 
     void operatorExtendsSelectedValue_data()

@@ -79,6 +79,19 @@ private slots:
         QTest::newRow("exponent after digits still a sign") << "2*1E-3" << 0.002;
         QTest::newRow("large result through parentheses") << "(1e20)*2" << 2e20;
         QTest::newRow("tiny result through parentheses") << "(1e-20)*2" << 2e-20;
+        QTest::newRow("factorial of parentheses") << "(1+2)!" << 6.0;
+        QTest::newRow("parentheses inside parentheses") << "((2))" << 2.0;
+        QTest::newRow("subtract parentheses") << "10-(0-2)" << 12.0;
+        QTest::newRow("Euler's number minus parentheses") << "e-(1)" << std::numbers::e - 1;
+        QTest::newRow("hex minus parentheses") << "$1E-(1)" << 29.0;
+        QTest::newRow("function of signed parentheses") << "abs-(3)" << 3.0;
+        QTest::newRow("functions together before parentheses") << "sqrtabs(0-16)" << 4.0;
+        QTest::newRow("literal below the range reads as 0") << "2e-324" << 0.0;
+        QTest::newRow("negative literal below the range") << "-1e-400" << 0.0;
+        QTest::newRow("subnormal literal kept") << "5e-324" << 5e-324;
+        QTest::newRow("largest literal") << "1.7976931348623157e308" << 1.7976931348623157e308;
+        QTest::newRow("many digits before a small exponent") << "12345678901234567890e-30" << 1.234567890123456789e-11;
+        QTest::newRow("deep but allowed nesting") << QString(256, '(') + "7" + QString(256, ')') << 7.0;
     }
     void values()
     {
@@ -117,6 +130,26 @@ private slots:
         QTest::newRow("overflow") << "10^400" << p + "floating point overflow";
         QTest::newRow("huge factorial ends") << "1e300!" << p + "floating point overflow";
         QTest::newRow("infinity is no number") << "inf" << p + "invalid character(s) in expression";
+        // A value replaces its parenthesis in the text: nothing may be written against it.
+        QTest::newRow("digit before parenthesis") << "2(3+4)" << p + "invalid expression";
+        QTest::newRow("number before negative parenthesis") << "10(0-2)" << p + "invalid expression";
+        QTest::newRow("parentheses side by side") << "(2)(3)" << p + "invalid expression";
+        QTest::newRow("decimal before parenthesis") << "1.5(2)" << p + "invalid expression";
+        QTest::newRow("digit after parenthesis") << "(2)3" << p + "invalid expression";
+        QTest::newRow("exponent after parenthesis") << "(2)e3" << p + "invalid expression";
+        QTest::newRow("exponent sign before parenthesis") << "2e-(3)" << p + "invalid expression";
+        QTest::newRow("factorial before parenthesis") << "3!(2)" << p + "invalid expression";
+        QTest::newRow("function result against parenthesis") << "sqrt(4)(2)" << p + "invalid expression";
+        QTest::newRow("literal beyond the range") << "1e400" << p + "number too large";
+        QTest::newRow("negative literal beyond the range") << "2*-1e400" << p + "number too large";
+        QTest::newRow("huge exponent") << "1e99999999999999999999" << p + "number too large";
+        QTest::newRow("nesting too deep") << QString(257, '(') + "7" + QString(257, ')')
+                                          << p + "expression nested too deeply";
+        QTest::newRow("functions nested too deep") << QString("abs").repeated(300) + "1"
+                                                   << p + "expression nested too deeply";
+        QTest::newRow("too long") << "1" + QString("+1").repeated(500) << p + "entry too long";
+        QTest::newRow("100000 nested abs") << QString("abs(").repeated(100000) + "1" + QString(100000, ')')
+                                           << p + "entry too long";
     }
     void errors()
     {

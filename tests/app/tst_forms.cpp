@@ -132,6 +132,60 @@ private slots:
         QVERIFY(m_form->tables().modified());
     }
 
+    void noFieldTakesANegativeValue_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        const struct {
+            const char *row;
+            TFormKind kind;
+            const char *field;
+        } fields[] = {{"minimum diameter", TFormKind::ShaftProperties, "DataEdit1"},
+                      {"maximum diameter", TFormKind::ShaftProperties, "DataEdit2"},
+                      {"bell ratio", TFormKind::ShaftProperties, "DataEdit3"},
+                      {"bell angle", TFormKind::ShaftProperties, "DataEdit4"},
+                      {"upper exclusion zone", TFormKind::ShaftProperties, "DataEdit5"},
+                      {"lower exclusion zone", TFormKind::ShaftProperties, "DataEdit6"},
+                      {"Ec", TFormKind::ShaftProperties, "DataEdit7"},
+                      {"water table", TFormKind::WaterTable, "DataEdit1"},
+                      {"shaft length", TFormKind::ShaftLength, "DataEdit1"},
+                      {"design load", TFormKind::DesignLoad, "DataEditL"},
+                      {"uplift reduction", TFormKind::DesignLoad, "deRCYCL"},
+                      {"side factor of safety", TFormKind::SafetyFactor, "DataEdit1"},
+                      {"base factor of safety", TFormKind::SafetyFactor, "DataEdit2"},
+                      {"output increment", TFormKind::Options, "DataEdit1"}};
+        for (const auto &f : fields)
+            QTest::newRow(f.row) << int(f.kind) << QString(f.field);
+    }
+    void noFieldTakesANegativeValue()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        TDataForm *form = m_form->showForm(TFormKind(kind));
+        auto *edit = form->findChild<TDataEdit *>(field);
+        QVERIFY(edit);
+        typeAndEnter(edit, "0-1"); // a leading minus would extend the value shown
+        QCOMPARE(m_ask->messages, QStringList{"Entry must be greater than or equal to 0"});
+        QCOMPARE(edit->text(), QString("0"));
+    }
+
+    // Every field shows a value of 18 significant digits whole: Ec typed as 57000*sqrt(4000)
+    // reads 3604996.5325919525, not its last digits.
+    void fieldsAreWideEnoughForTheirValues()
+    {
+        auto *shaft = qobject_cast<TfrmShaftpeneta *>(m_form->showForm(TFormKind::ShaftProperties));
+        typeAndEnter(shaft->DataEdit7, "57000*sqrt(4000)");
+        QCOMPARE(shaft->DataEdit7->text(), QString("3604996.5325919525"));
+        for (TFormKind kind : {TFormKind::ShaftProperties, TFormKind::WaterTable, TFormKind::ShaftLength,
+                               TFormKind::DesignLoad, TFormKind::SafetyFactor, TFormKind::Options}) {
+            for (TDataEdit *edit : m_form->showForm(kind)->fields()) {
+                const int room = edit->width() - edit->textMargins().left() - edit->textMargins().right() - 8;
+                QVERIFY2(edit->fontMetrics().horizontalAdvance("-3604996.5325919525") <= room,
+                         qPrintable(edit->objectName()));
+            }
+        }
+    }
+
     void loadFormsStoreTheirRules()
     {
         item(*m_form, "shaftload")->trigger();

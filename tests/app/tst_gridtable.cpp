@@ -1,4 +1,8 @@
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <functional>
+#include <limits>
 
 #include "core/ColumnTypes.h"
 #include "core/units.h"
@@ -79,11 +83,13 @@ private slots:
         d->setRowCount(3);
         d->nested(colLayerData, 1).setFloat(0, 0, 115);
         d->setFloat(colDepth, 1, 20);
+        d->nested(colLayerData, 1).setFloat(1, 0, 30);
         d->setInt(colSoilType, 1, 2);
         TGridTable &clay = d->nested(colLayerData, 1);
         QCOMPARE(clay.Caption, QString("Clay Layer Data"));
         QCOMPARE(clay.buttonCaption(), QString("2: Clay Layer Data"));
-        QCOMPARE(clay.floatValue(0, 0), 0.0);
+        QCOMPARE(clay.floatValue(0, 0), 115.0); // the unit weight means the same in both
+        QCOMPARE(clay.floatValue(1, 0), 0.0);   // cohesion is no friction angle
         QCOMPARE(clay.rowCount(), 2);
         QCOMPARE(d->floatValue(colDepth, 1), 20.0);
         // The same type again keeps the values.
@@ -92,6 +98,113 @@ private slots:
         QCOMPARE(d->nested(colLayerData, 1).floatValue(0, 0), 120.0);
         QVERIFY_THROWS_EXCEPTION(ETableError, d->setInt(colSoilType, 1, 10));
         QCOMPARE(d->nested(colLayerData, 1).Caption, QString("Clay Layer Data"));
+    }
+
+    // Cells as "column:row=value" separated by blanks, in the property table of the layer.
+    void typeChangeKeepsWhatBothTypesHold_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QStringList>("lost");
+        QTest::addColumn<QString>("kept"); // cells of the new table
+        QTest::newRow("clay to clay shale keeps every column")
+            << 2 << 3 << "0:0=110 0:1=120 1:0=500 1:1=800 2:0=5 2:1=9 3:0=0.55 3:1=0.5 4:0=9 4:1=7" << QStringList()
+            << "0:0=110 0:1=120 1:0=500 1:1=800 2:0=5 2:1=9 3:0=0.55 3:1=0.5 4:0=9 4:1=7";
+        QTest::newRow("sand to clay keeps weight and blow counts")
+            << 1 << 2 << "0:0=110 1:0=30 2:1=20 3:0=0.5" << QStringList{"Friction Angle", "Ko"}
+            << "0:0=110 1:0=0 2:1=20 3:0=0";
+        QTest::newRow("nothing but shared values: nothing lost") << 1 << 8 << "0:0=110 2:0=12 4:1=0.7" << QStringList()
+                                                                 << "0:0=110 1:0=12 2:1=0.7";
+        QTest::newRow("blow count beyond the new range is lost")
+            << 9 << 1 << "1:0=150 1:1=40 2:0=0.9" << QStringList{"Blow Counts"} << "2:0=0 2:1=0 4:0=0.9";
+        QTest::newRow("strong rock to strong rock keeps all")
+            << 4 << 7 << "0:0=9000 1:0=4000 2:0=1 3:0=0.01 4:0=3 5:1=500000 6:1=80" << QStringList()
+            << "0:0=9000 1:0=4000 2:0=1 3:0=0.01 4:0=3 5:1=500000 6:1=80";
+        QTest::newRow("weak rock to strong rock")
+            << 6 << 4 << "0:0=9000 1:0=2 2:0=6 4:1=3 5:0=400000 6:0=70"
+            << QStringList{"Interface Condition", "Concrete Slump"} << "0:0=9000 4:1=3 5:0=400000 6:0=70";
+        QTest::newRow("gravel modulus is no intact-rock modulus")
+            << 5 << 6 << "3:0=1000 4:0=2" << QStringList{"Young's Modulus"} << "4:0=2 5:0=0";
+        QTest::newRow("default values lose nothing") << 6 << 1 << "1:0=1" << QStringList() << "0:0=0";
+        QTest::newRow("same type") << 2 << 2 << "1:0=500" << QStringList() << "1:0=500";
+    }
+    void typeChangeKeepsWhatBothTypesHold()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, cells);
+        QFETCH(QStringList, lost);
+        QFETCH(QString, kept);
+        auto d = TGridTable::fromTemplate(10);
+        d->setUnits(2); // the tables convert nothing while they take values over
+        d->setInt(colSoilType, 0, from);
+        const auto each = [](const QString &list, const std::function<void(int, int, double)> &f) {
+            for (const QString &cell : list.split(' ', Qt::SkipEmptyParts)) {
+                const QStringList parts = cell.split(QRegularExpression("[:=]"));
+                f(parts[0].toInt(), parts[1].toInt(), parts[2].toDouble());
+            }
+        };
+        each(cells, [&](int col, int row, double v) { d->nested(colLayerData, 0).setFloat(col, row, v); });
+        QCOMPARE(d->lostByTypeChange(0, to), lost);
+        d->setInt(colSoilType, 0, to);
+        const TGridTable &now = d->nested(colLayerData, 0);
+        QCOMPARE(now.units(), 2);
+        each(kept, [&](int col, int row, double v) { QCOMPARE(now.floatValue(col, row), v); });
+    }
+
+    void entryRanges_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        QTest::newRow("layer depth") << 10 << int(colDepth) << 0.0 << kLargest;
+        QTest::newRow("max side friction") << 10 << int(colMaxSide) << 0.0 << kLargest;
+        QTest::newRow("LRFD factor") << 10 << int(colRFTip) << 0.0 << kLargest;
+        QTest::newRow("sand unit weight") << 1 << 0 << 0.0 << kLargest;
+        QTest::newRow("sand blow counts") << 1 << 2 << 0.0 << 100.0;
+        QTest::newRow("clay cohesion") << 2 << 1 << 0.0 << kLargest;
+        QTest::newRow("rock RQD") << 4 << 6 << 0.0 << 100.0;
+        QTest::newRow("rock socket diameter") << 7 << 4 << 0.0 << kLargest;
+        QTest::newRow("decomposed modulus") << 5 << 3 << 0.0 << kLargest;
+        QTest::newRow("weak rock slump") << 6 << 2 << 0.0 << kLargest;
+        QTest::newRow("weak rock RQD") << 6 << 6 << 0.0 << 100.0;
+        QTest::newRow("gravel blow counts") << 32 << 1 << 0.0 << 2147483647.0;
+        QTest::newRow("gravel beta") << 32 << 2 << 0.0 << kLargest;
+    }
+    void entryRanges()
+    {
+        QFETCH(int, id);
+        QFETCH(int, column);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        auto t = TGridTable::fromTemplate(id);
+        const TColumn &c = t->column(column);
+        if (c.kind() == TColumnKind::Int) {
+            QCOMPARE(double(static_cast<const TIntColumn &>(c).minimum()), minimum);
+            QCOMPARE(double(static_cast<const TIntColumn &>(c).maximum()), maximum);
+        } else {
+            QCOMPARE(static_cast<const TFloatColumn &>(c).minimum(), minimum);
+            QCOMPARE(static_cast<const TFloatColumn &>(c).maximum(), maximum);
+        }
+    }
+
+    void noPropertyIsNegative()
+    {
+        for (int id : {1, 2, 3, 4, 5, 6, 7, 31, 32}) {
+            auto t = TGridTable::fromTemplate(id);
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const TColumn &column = t->column(c);
+                const QString where = t->Caption + ": " + column.name();
+                QVERIFY2(!column.quantity().isEmpty(), qPrintable(where));
+                if (column.kind() == TColumnKind::Float)
+                    QVERIFY2(static_cast<const TFloatColumn &>(column).minimum() == 0, qPrintable(where));
+                if (column.kind() == TColumnKind::Int)
+                    QVERIFY2(static_cast<const TIntColumn &>(column).minimum() == 0, qPrintable(where));
+            }
+        }
     }
 
     void rowsRenumberNestedTables()

@@ -952,6 +952,35 @@ private slots:
         QVERIFY(!item(form, "WindowItem2")->isVisible());
     }
 
+    void closingAPropertyTableReturnsToTheLayerTable()
+    {
+        TScriptedAsk ask;
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.createStartupSideView();
+        form.showForm(TFormKind::WaterTable);
+        auto *layers = qobject_cast<TTableForm *>(form.showLayerTable());
+        auto *layersFrame = qobject_cast<QMdiSubWindow *>(layers->parentWidget());
+        QCOMPARE(form.mdiArea()->activeSubWindow(), layersFrame);
+        auto *button = qobject_cast<QPushButton *>(layers->cellWidget(0, colLayerData));
+        QVERIFY(button);
+        button->click();
+        TTableForm *sand = TTableForm::formOf(form.tables().layers().nested(colLayerData, 0));
+        QVERIFY(sand);
+        const auto frameOf = [](QWidget *w) {
+            auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+            return frame && frame->widget() == w ? frame : nullptr;
+        };
+        QTRY_VERIFY(frameOf(sand)); // taken into the frame
+        QMdiSubWindow *sandFrame = frameOf(sand);
+        QTRY_COMPARE(form.mdiArea()->activeSubWindow(), sandFrame);
+        QVERIFY(sandFrame->close());
+        QCoreApplication::processEvents();
+        QCOMPARE(form.mdiArea()->activeSubWindow(), layersFrame);
+        QCOMPARE(form.mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), layersFrame);
+    }
+
     void computationMenuEnabledByTheFiles()
     {
         TScriptedAsk ask;

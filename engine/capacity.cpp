@@ -7,7 +7,6 @@
 #include "profile.h"
 #include "reader.h"
 #include "resistance.h"
-#include "result_codes.h"
 #include "settlement.h"
 #include "shaft_table.h"
 #include "tz.h"
@@ -46,7 +45,7 @@ void CAPACITY(RunChannels &ch, int &IERR)
     const ReadResult read = readProject(ch.input);
     writeInputEcho(read, ch.report, ch.runtime, ch.console);
     if (read.failure) {
-        IERR = kInputError;
+        IERR = tarnel::value(tarnel::ResultCode::kInputError);
         return;
     }
 
@@ -98,7 +97,7 @@ void CAPACITY(RunChannels &ch, int &IERR)
         if (needLayer) {
             for (ReportWriter *out : {&ch.console, &ch.runtime, &ch.report})
                 writeNeedAnotherLayer(*out);
-            IERR = kNeedAnotherLayer;
+            IERR = tarnel::value(tarnel::ResultCode::kNeedAnotherLayer);
             return;
         }
 
@@ -130,7 +129,7 @@ void CAPACITY(RunChannels &ch, int &IERR)
     if (rock.lastRockPsi < 1000 && pr.layers.back().TYPE == 4)
         writeRockNote(ch.report);
     if (rock.impossibleInput && IERR == 0)
-        IERR = kRockInputError;
+        IERR = tarnel::value(tarnel::ResultCode::kRockInputError);
 }
 
 } // namespace engine

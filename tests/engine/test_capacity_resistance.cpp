@@ -890,7 +890,7 @@ TEST(StepNotes, EachMessageGoesToItsFiles)
     // Clay 0-4 ft by blow count (4 steps), sand 4-8 ft at 40 pcf with N 60 (4 steps), gravel
     // 8-10 ft with N 20 and a computed coefficient (2 steps), gravelly sand with N 40 below.
     const wholerun::RunOutput r = wholerun::analyse("cap-step-notes.tnd");
-    ASSERT_EQ(r.result, 0);
+    ASSERT_EQ(r.result, tarnel::ResultCode::kNormal);
     struct Case {
         const char *name;
         const char *text;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "geomaterial.h"
-#include "result_codes.h"
+#include "result_print.h"
 #include "strong_rock.h"
 #include "whole_run.h"
 
@@ -43,7 +43,7 @@ constexpr Real kEcTsf = 4000000 * 144.0f / 2000; // the projects' concrete, psi 
 TEST(RockRun, StrongRockSocketBelowClay)
 {
     const RunOutput r = analyse("rock-strong-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("                      LOAD SETTLEMENT RELATIONSHIP      \n"
                             "               ------------------------------------------   \n"),
               std::string::npos);
@@ -68,7 +68,7 @@ TEST(RockRun, StrongRockSocketBelowClay)
 TEST(RockRun, WeakRockSocketBelowClay)
 {
     const RunOutput r = analyse("rock-weak-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_EQ(r.report.find("ERROR MESSAGE"), std::string::npos) << "a socket within every validity range";
     // The weak-rock layer carries side resistance from its first step on.
     EXPECT_GT(rowAt(r.report, 11)[2], rowAt(r.report, 10)[2] + 50);
@@ -100,9 +100,9 @@ TEST(RockRun, NarrowWeakRockSocketWarnsAtEveryStep)
         project.replace(at, 8, " 30 1.5 0 ");
     ScratchDir dir;
     writeFile(dir.file("n.tnd"), project);
-    const engine::RunFiles files{engine::versionField("2012.7.15"), dir.file("n.tnd"), dir.file("n.tno"),
+    const engine::RunFiles files{engine::versionField(tarnel::kVersion), dir.file("n.tnd"), dir.file("n.tno"),
                                  dir.file("n.tnp"), dir.file("n.tnr")};
-    EXPECT_EQ(engine::runWithFiles(files, engine::Console{}), engine::kNormal);
+    EXPECT_EQ(engine::runWithFiles(files, engine::Console{}), tarnel::ResultCode::kNormal);
     const std::string report = readFile(dir.file("n.tno")), runtime = readFile(dir.file("n.tnr"));
     const std::string block = "                     ERROR MESSAGE                \n"
                               "   ------------------------------------------------------------\n"
@@ -116,7 +116,7 @@ TEST(RockRun, NarrowWeakRockSocketWarnsAtEveryStep)
 TEST(RockRun, DecomposedRockBelowSand)
 {
     const RunOutput r = analyse("rock-decomposed-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
     EXPECT_GT(rowAt(r.report, 11)[2], rowAt(r.report, 10)[2] + 1) << "the geomaterial carries side resistance";
     // Effective stress at the tip layer: 10 ft of sand at 120 pcf and half of the 30 ft layer at
@@ -142,7 +142,7 @@ TEST(RockRun, DecomposedTipWithoutSocketDiameterKeepsTheLayeredStress)
     // 35 ft is not below 40 ft, so sigma'v = 10 x 120 + 30 x 260 / 4 = 3150 psf. Only then is
     // the stem diameter taken for the socket.
     const RunOutput r = analyse("rock-decomposed-nobds.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = settlementTable(r.report);
     ASSERT_EQ(rows.size(), 15u);
     struct Row {
@@ -170,7 +170,7 @@ TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
     // RQD (80 + 60) / 2 = 70 gives Em = 0.2 x 144000 tsf; Ec/Em = 10 gives IF = I10(2) = 0.44.
     // QS at the clay bottom 47.13, at the stop 690.97 and QB 3540.70 tons, as the table shows.
     const RunOutput r = analyse("rock-strong-dc1.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   17.0     4.45   690.97  3540.70"), std::string::npos);
     const auto rows = settlementTable(r.report);
     ASSERT_EQ(rows.size(), 15u);
@@ -202,7 +202,7 @@ TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
     // 0.5 x 1999.95 psf; base 4563.5 kN from the report's table (averaged over 6 ft below the
     // tip); movements ft x 0.3048 m.
     const RunOutput r = analyse("rock-strong-si.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_EQ(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
     EXPECT_NE(r.report.find("TOP  LOAD     TOP MOVEMENT        \n"), std::string::npos);
     const auto rows = settlementTable(r.report);
@@ -230,7 +230,7 @@ TEST(RockRun, WeakRockSocketInSiKeepsItsHeading)
     // is QS after the first weak-rock step, 143.271 tons; the shaft's QS at 20 ft, 1001.071 tons,
     // caps the side load of the last levels.
     const RunOutput r = analyse("rock-weak-si.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("                      LOAD SETTLEMENT RELATIONSHIP      \n"
                             "               ------------------------------------------   \n"),
               std::string::npos);
@@ -259,7 +259,7 @@ TEST(RockRun, DecomposedTipInDesignControlOneUsesTheLayersMidDepth)
     // ZD = DGH = (10 + 40) / 2 = 25 ft, set at the geomaterial steps: N = 60 at FK 15, LS 25 ft,
     // sigma'v 3150 psf (25 + 2 x 3 lies above the walk's 40 ft).
     const RunOutput r = analyse("rock-decomposed-dc1.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = settlementTable(r.report);
     ASSERT_EQ(rows.size(), 15u);
     struct Row {
@@ -284,7 +284,7 @@ TEST(RockRun, StrongRockWalkThroughSandAndClayInReportAndPlot)
     // resistances are QS at their bottoms, 6.36 and 44.07 tons, and 1117.14 tons at the tip;
     // QB 3540.70 tons. Ec/Em = 288000 / (0.47 x 144000) = 4.26, LD = 10 / 3: IF = 0.41.
     const RunOutput r = analyse("rock-strong-walk.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   26.0     6.81  1117.14  3540.70"), std::string::npos);
     struct Row {
         int row;
@@ -319,7 +319,7 @@ TEST(RockRun, StrongRockSocketGrowsWithTheTrialDiameter)
     // The same profile tried at 3.5 ft as well: DRATIO 3.5 / 3 makes the socket 3.5 ft. The
     // second block's QS 7.42, 51.41, 1303.33 and QB 4694.10 tons come from its own table.
     const RunOutput r = analyse("rock-strong-two.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   26.0     9.27  1303.33  4694.10"), std::string::npos);
     const auto all = lines(r.report);
     std::vector<std::vector<double>> rows;
@@ -351,7 +351,7 @@ TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
     // moduli of all weak-rock steps so far; the settlement curve, after the clear, the tip's own
     // modulus (266666.7 psi at 20 ft). Side above the socket: QS after the 11 ft step.
     const RunOutput r = analyse("rock-weak-modulus.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     struct Qs {
         const char *row;
         double tons;
@@ -385,7 +385,7 @@ TEST(RockRun, WeakRockModulusMeanCarriesTheSettlementEvaluationsIntoTheNextDiame
     // starts from 15 values of 19200 tsf. The side above the socket is the second diameter's own.
     // QS at 20 ft is 1168.0675 by hand, a rounding edge: only its first decimal is compared.
     const RunOutput r = analyse("rock-weak-two.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     for (const char *row : {"   11.0     3.92   167.17", "   15.0     5.35   614.81", "   20.0     7.13  1168.0"})
         EXPECT_NE(r.report.find(row), std::string::npos) << row;
     const auto all = lines(r.report);

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "result_print.h"
 #include "run.h"
 #include "scratch_dir.h"
 
 namespace wholerun {
 
 struct RunOutput {
-    int result = -1;
+    tarnel::ResultCode result = tarnel::ResultCode::kInternalError;
     std::string report, plot, runtime, tzdata;
 };
 
@@ -22,7 +23,7 @@ inline RunOutput analyseText(const std::string &text)
 {
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), text);
-    const engine::RunFiles files{engine::versionField("2012.7.15"), dir.file("p.tnd"), dir.file("p.tno"),
+    const engine::RunFiles files{engine::versionField(tarnel::kVersion), dir.file("p.tnd"), dir.file("p.tno"),
                                  dir.file("p.tnp"), dir.file("p.tnr")};
     RunOutput r;
     r.result = engine::runWithFiles(files, engine::Console{});

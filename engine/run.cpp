@@ -189,8 +189,7 @@ ResultCode runWithFiles(const RunFiles &files, const Console &console)
     writeFileNames(channels.report, files);
     DATESTAMP(channels.report, localNow());
 
-    int IERR = 0;
-    CAPACITY(channels, IERR);
+    const ResultCode result = CAPACITY(channels);
 
     channels.report.flush();
     channels.runtime.flush();
@@ -218,7 +217,7 @@ ResultCode runWithFiles(const RunFiles &files, const Console &console)
                              "': " + out->file.error());
             return ResultCode::kCannotOpen;
         }
-    return static_cast<ResultCode>(IERR);
+    return result;
 }
 
 ResultCode runFromHandOff(const Console &console)

@@ -36,6 +36,7 @@ int main(int argc, char **argv)
     engine::ReportWriter echo(console.echo);
     engine::writeConsoleBanner(echo);
     const int result = tarnel::value(engine::runWithFiles(files, console));
-    std::cout << "\nResult " << result << ": " << tarnel::resultMeaning(result) << "\nReport: " << files.OUTFILE << '\n';
+    std::cout << "\nResult " << result << ": " << tarnel::resultMeaning(result) << "\nReport: " << files.OUTFILE
+              << '\n';
     return result;
 }

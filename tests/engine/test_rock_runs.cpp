@@ -38,6 +38,25 @@ void expectTable(const std::vector<std::vector<double>> &got, const engine::Sett
 
 constexpr Real kEcTsf = 4000000 * 144.0f / 2000; // the projects' concrete, psi to tsf
 
+// A row of a settlement table worked out by hand: load (tons or kN), movement (in or m).
+struct HandRow {
+    const char *name;
+    int row; // 1..15
+    double load, movement;
+};
+
+// The table's 15 rows hold the given ones, each within 6e-4 of its value.
+void expectHandRows(const std::vector<std::vector<double>> &rows, std::initializer_list<HandRow> expected)
+{
+    ASSERT_EQ(rows.size(), 15u);
+    for (const HandRow &e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
+        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
+    }
+}
+
 } // namespace
 
 TEST(RockRun, StrongRockSocketBelowClay)
@@ -144,23 +163,11 @@ TEST(RockRun, DecomposedTipWithoutSocketDiameterKeepsTheLayeredStress)
     const RunOutput r = analyse("rock-decomposed-nobds.tnd");
     EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        const char *name;
-        int row;
-        double load, movement;
-    };
-    const Row expected[] = {
+    expectHandRows(rows, {
         {"row 1, elastic part", 1, 30.81817580597422, 0.018966908501012153},
         {"row 14, at the ultimate load", 14, 431.70323256518196, 1.6138652584799345},
         {"row 15", 15, 431.70323256518196, 1.9366383101759213},
-    };
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.name);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
-        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
-    }
+    });
 }
 
 TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
@@ -173,25 +180,13 @@ TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
     EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   17.0     4.45   690.97  3540.70"), std::string::npos);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        const char *name;
-        int row;
-        double load, movement;
-    };
-    const Row expected[] = {
+    expectHandRows(rows, {
         {"level 1", 1, 109.84388879047974, 0.016480694492673104},
         {"level 6", 6, 834.1270305027053, 0.1251502738037364},
         {"level 10", 10, 4123.5240340909095, 0.6335732611314155},
         {"level 11, capped", 11, 4231.669999999999, 0.6503818404115855},
         {"level 15, capped", 15, 4231.669999999999, 0.6503818404115855},
-    };
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.name);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
-        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
-    }
+    });
 }
 
 TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
@@ -206,21 +201,10 @@ TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
     EXPECT_EQ(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
     EXPECT_NE(r.report.find("TOP  LOAD     TOP MOVEMENT        \n"), std::string::npos);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double kN, m;
-    };
-    const Row expected[] = {{1, 2457.013830427966, 0.000965367121578565},
-                            {4, 8292.421677694387, 0.0032581140353276574},
-                            {5, 8454.311728208848, 0.0033217210570472425},
-                            {15, 8454.311728208848, 0.0033217210570472425}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.kN, 6e-4 * e.kN);
-        EXPECT_NEAR(rows[e.row - 1][1], e.m, 6e-4 * e.m);
-    }
+    expectHandRows(rows, {{"row 1", 1, 2457.013830427966, 0.000965367121578565},
+                            {"row 4", 4, 8292.421677694387, 0.0032581140353276574},
+                            {"row 5", 5, 8454.311728208848, 0.0033217210570472425},
+                            {"row 15", 15, 8454.311728208848, 0.0033217210570472425}});
 }
 
 TEST(RockRun, WeakRockSocketInSiKeepsItsHeading)
@@ -235,22 +219,11 @@ TEST(RockRun, WeakRockSocketInSiKeepsItsHeading)
                             "               ------------------------------------------   \n"),
               std::string::npos);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double kN, m;
-    };
-    const Row expected[] = {{1, 1862.403783637809, 0.0003957603749638099},
-                            {10, 9540.105729178125, 0.004769446260284861},
-                            {13, 12053.727857056236, 0.013458783608523213},
-                            {14, 12179.983962623048, 0.024910033990188332},
-                            {15, 12179.983962623048, 0.04777003399018834}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.kN, 6e-4 * e.kN);
-        EXPECT_NEAR(rows[e.row - 1][1], e.m, 6e-4 * e.m);
-    }
+    expectHandRows(rows, {{"row 1", 1, 1862.403783637809, 0.0003957603749638099},
+                            {"row 10", 10, 9540.105729178125, 0.004769446260284861},
+                            {"row 13", 13, 12053.727857056236, 0.013458783608523213},
+                            {"row 14", 14, 12179.983962623048, 0.024910033990188332},
+                            {"row 15", 15, 12179.983962623048, 0.04777003399018834}});
 }
 
 TEST(RockRun, DecomposedTipInDesignControlOneUsesTheLayersMidDepth)
@@ -261,21 +234,10 @@ TEST(RockRun, DecomposedTipInDesignControlOneUsesTheLayersMidDepth)
     const RunOutput r = analyse("rock-decomposed-dc1.tnd");
     EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 5.2662955351185134, 0.003859621443480126},
-                            {10, 52.66295535118513, 0.038596214434801254},
-                            {14, 176.63789566432894, 1.597008622539659},
-                            {15, 176.63789566432894, 1.9164103470475906}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    expectHandRows(rows, {{"row 1", 1, 5.2662955351185134, 0.003859621443480126},
+                            {"row 10", 10, 52.66295535118513, 0.038596214434801254},
+                            {"row 14", 14, 176.63789566432894, 1.597008622539659},
+                            {"row 15", 15, 176.63789566432894, 1.9164103470475906}});
 }
 
 TEST(RockRun, StrongRockWalkThroughSandAndClayInReportAndPlot)
@@ -321,28 +283,11 @@ TEST(RockRun, StrongRockSocketGrowsWithTheTrialDiameter)
     const RunOutput r = analyse("rock-strong-two.tnd");
     EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   26.0     9.27  1303.33  4694.10"), std::string::npos);
-    const auto all = lines(r.report);
-    std::vector<std::vector<double>> rows;
-    int seen = 0;
-    for (std::size_t i = 0; i < all.size() && rows.empty(); ++i)
-        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && ++seen == 2)
-            for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
-                rows.push_back(numbers(all[k]));
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 373.1737265773474, 0.04750080422723188},
-                            {5, 1847.163497453311, 0.2404728214003614},
-                            {8, 5997.43, 0.7962430297536718},
-                            {15, 5997.43, 0.7962430297536718}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    const auto rows = settlementTable(r.report, 1);
+    expectHandRows(rows, {{"row 1", 1, 373.1737265773474, 0.04750080422723188},
+                            {"row 5", 5, 1847.163497453311, 0.2404728214003614},
+                            {"row 8", 8, 5997.43, 0.7962430297536718},
+                            {"row 15", 15, 5997.43, 0.7962430297536718}});
 }
 
 TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
@@ -362,20 +307,9 @@ TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
     for (const Qs &q : table)
         EXPECT_NE(r.report.find(q.row), std::string::npos) << q.row << " (" << q.tons << " tons)";
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 206.2597506733761, 0.015398215598643772},
-                            {10, 1051.8276460595168, 0.18655766129708717},
-                            {15, 1362.9207064809264, 1.8803389111988777}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    expectHandRows(rows, {{"row 1", 1, 206.2597506733761, 0.015398215598643772},
+                            {"row 10", 10, 1051.8276460595168, 0.18655766129708717},
+                            {"row 15", 15, 1362.9207064809264, 1.8803389111988777}});
 }
 
 TEST(RockRun, WeakRockModulusMeanCarriesTheSettlementEvaluationsIntoTheNextDiameter)
@@ -388,25 +322,8 @@ TEST(RockRun, WeakRockModulusMeanCarriesTheSettlementEvaluationsIntoTheNextDiame
     EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     for (const char *row : {"   11.0     3.92   167.17", "   15.0     5.35   614.81", "   20.0     7.13  1168.0"})
         EXPECT_NE(r.report.find(row), std::string::npos) << row;
-    const auto all = lines(r.report);
-    std::vector<std::vector<double>> rows;
-    int seen = 0;
-    for (std::size_t i = 0; i < all.size() && rows.empty(); ++i)
-        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && ++seen == 2)
-            for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
-                rows.push_back(numbers(all[k]));
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 252.7079825965625, 0.01472411715320598},
-                            {10, 1331.8794160361615, 0.20299608809068428},
-                            {15, 1669.0888914099596, 2.1722838439016283}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    const auto rows = settlementTable(r.report, 1);
+    expectHandRows(rows, {{"row 1", 1, 252.7079825965625, 0.01472411715320598},
+                            {"row 10", 10, 1331.8794160361615, 0.20299608809068428},
+                            {"row 15", 15, 1669.0888914099596, 2.1722838439016283}});
 }

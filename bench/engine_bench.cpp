@@ -105,11 +105,11 @@ struct Measure {
 Measure measure(const fs::path &project, const fs::path &scratch, int runs)
 {
     const std::string base = (scratch / project.stem()).string();
-    const engine::RunFiles files{engine::versionField("2012.7.15"), project.string(), base + ".tno", base + ".tnp",
+    const engine::RunFiles files{engine::versionField(tarnel::kVersion), project.string(), base + ".tno", base + ".tnp",
                                  base + ".tnr"};
     fs::remove("TZDATA.DAT");
     Measure m;
-    m.result = engine::runWithFiles(files, engine::Console{});
+    m.result = tarnel::value(engine::runWithFiles(files, engine::Console{}));
     const std::vector<FloorFile> floor = floorFiles(files);
     std::istringstream(readAll(files.PLOTFILE)) >> m.diameters;
     for (int warm = 0; warm < 3; ++warm) {

@@ -82,7 +82,7 @@ int main(int argc, char **argv)
         const fs::path copy = scratch / project.filename();
         fs::copy_file(project, copy, fs::copy_options::overwrite_existing);
         const std::string base = (scratch / project.stem()).string();
-        engine::runWithFiles({engine::versionField("2012.7.15"), copy.string(), base + ".tno", base + ".tnp",
+        engine::runWithFiles({engine::versionField(tarnel::kVersion), copy.string(), base + ".tno", base + ".tnp",
                               base + ".tnr"},
                              engine::Console{});
         std::error_code ec;

@@ -1,19 +1,21 @@
 #include "capacity.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "capacity_report.h"
 #include "profile.h"
 #include "reader.h"
 #include "resistance.h"
-#include "result_codes.h"
 #include "settlement.h"
 #include "shaft_table.h"
 #include "tz.h"
 
 namespace engine {
 namespace {
+
+using tarnel::ResultCode;
 
 TzInput tzInput(const Profile &pr, const Shaft &s, const DepthWalk &walk, const CapacityTable &t)
 {
@@ -27,6 +29,7 @@ TzInput tzInput(const Profile &pr, const Shaft &s, const DepthWalk &walk, const 
         const LayerWalk &lw = walk.layers[i];
         in.layers.push_back({L.TYPE, L.TOP, L.DEPTH, lw.firstF, lw.lastF, lw.firstQb, lw.lastQb});
     }
+    assert(!t.rows.empty() && "the t-z analysis solves the shaft of the last capacity row");
     const CapacityRow &last = t.rows.back();
     in.L = last.L;
     in.HB = s.HBELL + pr.run.BS;
@@ -41,14 +44,13 @@ TzInput tzInput(const Profile &pr, const Shaft &s, const DepthWalk &walk, const 
 
 } // namespace
 
-void CAPACITY(RunChannels &ch, int &IERR)
+ResultCode CAPACITY(RunChannels &ch)
 {
     const ReadResult read = readProject(ch.input);
     writeInputEcho(read, ch.report, ch.runtime, ch.console);
-    if (read.failure) {
-        IERR = kInputError;
-        return;
-    }
+    if (read.failure)
+        return ResultCode::kInputError;
+    assert(!read.project.layers.empty() && "the reader refuses a project without layers");
 
     Profile pr = normaliseProfile(read.project);
     const bool si = pr.si();
@@ -98,8 +100,7 @@ void CAPACITY(RunChannels &ch, int &IERR)
         if (needLayer) {
             for (ReportWriter *out : {&ch.console, &ch.runtime, &ch.report})
                 writeNeedAnotherLayer(*out);
-            IERR = kNeedAnotherLayer;
-            return;
+            return ResultCode::kNeedAnotherLayer;
         }
 
         if (!table.rows.empty()) {
@@ -108,9 +109,9 @@ void CAPACITY(RunChannels &ch, int &IERR)
             const Real T = pr.layers[last.tipLayer].SOIL;
             const RockContext context{&pr, &shaft, &walk, &last, &rock};
             const int NRL = rockLayersBelowFirst(pr, last.tipLayer);
-            runSettlement(settle, T, NRL, tz, context, ch.report, ch.runtime, ch.tzdata, IERR);
-            if (IERR > 0)
-                return;
+            const ResultCode settled = runSettlement(settle, T, NRL, tz, context, ch.report, ch.runtime, ch.tzdata);
+            if (settled != ResultCode::kNormal)
+                return settled;
             // With LRFD the last column is a capacity; efficiency is that capacity per volume.
             const Real efficiency =
                 pr.run.IMETHOD == 1 ? (last.out[1] > 0 ? last.out[7] / last.out[1] : 0) : last.out[7];
@@ -127,10 +128,9 @@ void CAPACITY(RunChannels &ch, int &IERR)
     if (best.value > 0)
         for (ReportWriter *out : {&ch.console, &ch.report})
             writeBestShaft(*out, best, si);
-    if (rock.lastRockPsi < 1000 && pr.layers.back().TYPE == 4)
+    if (rock.lastRockPsi < 1000 && pr.layers.back().TYPE == kStrongRockSideOrBase)
         writeRockNote(ch.report);
-    if (rock.impossibleInput && IERR == 0)
-        IERR = kRockInputError;
+    return rock.impossibleInput ? ResultCode::kRockInputError : ResultCode::kNormal;
 }
 
 } // namespace engine

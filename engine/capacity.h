@@ -5,7 +5,7 @@
 namespace engine {
 
 /// The analysis of one project: reads the input channel and writes the report, plot and
-/// run-time channels. IERR receives the run's result code.
-void CAPACITY(RunChannels &channels, int &IERR);
+/// run-time channels. Returns the run's result.
+tarnel::ResultCode CAPACITY(RunChannels &channels);
 
 } // namespace engine

@@ -31,7 +31,8 @@ void writeShaftBlock(ReportWriter &out, const Profile &pr, const Shaft &s)
     // As entered: the walk works with it rounded to whole feet.
     value("IGNORED TOP PORTION       =", pr.lengthOut(pr.input.feet(pr.input.TOPLENG)), ft);
     value("IGNORED BOTTOM PORTION    =", pr.input.BS, ft);
-    value("AREA OF ONE PERCENT STEEL =", si ? s.steelArea * 0.00064516f : s.steelArea, si ? "SQ. M" : "SQ.IN.");
+    value("AREA OF ONE PERCENT STEEL =", si ? s.steelArea * kSquareMetresPerSquareInch : s.steelArea,
+          si ? "SQ. M" : "SQ.IN.");
     out.text("      ELASTIC MODULUS, Ec       =").E(pr.input.Ec, 10, 3).text(si ? " KN/SQ M" : " LB/SQ IN").end();
     value("VOLUME OF UNDERREAM       =", si ? s.VOLBELL / kCuYdPerCuM : s.VOLBELL, si ? "CU. M" : "CU.YDS.");
     out.blank(2);

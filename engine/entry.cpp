@@ -3,7 +3,7 @@
 #include <iostream>
 #include <mutex>
 
-#include "result_codes.h"
+#include "handoff.h"
 #include "run.h"
 
 #define ENGINE_EXPORT __attribute__((visibility("default")))
@@ -15,20 +15,21 @@ std::mutex runLock;
 
 extern "C" ENGINE_EXPORT int ITARNEL(int code) noexcept
 {
+    using tarnel::ResultCode;
     if (code != 15)
-        return engine::kWrongCode;
+        return tarnel::value(ResultCode::kWrongCode);
     try {
         const std::lock_guard<std::mutex> hold(runLock);
         // Inside the desktop program there is no console: the echo is dropped, but the
         // fallback's questions and start-up failures still reach a terminal if there is one.
         engine::Console console{nullptr, &std::cout, &std::cin, &std::cerr};
-        return engine::runFromHandOff(console);
+        return tarnel::value(engine::runFromHandOff(console));
     } catch (const std::exception &error) {
         std::cerr << "tarnel: internal error: " << error.what() << '\n';
-        return engine::kInternalError;
+        return tarnel::value(ResultCode::kInternalError);
     } catch (...) {
         std::cerr << "tarnel: internal error\n";
-        return engine::kInternalError;
+        return tarnel::value(ResultCode::kInternalError);
     }
 }
 

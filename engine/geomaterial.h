@@ -5,13 +5,12 @@
 
 #include "real.h"
 #include "tz.h"
+#include "units.h"
 
 namespace engine {
 
 /// Intermediate geomaterials: weak rock (cohesive) and decomposed rock or gravel
-/// (cohesionless). Units: ft, psf, pcf; moduli Ec, EL and EMOD in tsf.
-
-inline constexpr Real kPaPsf = 2115.7f;  // atmospheric pressure of these methods
+/// (cohesionless). Units: ft, psf, pcf; moduli Ec, EL and EMOD in tsf; pa is kPaPsf.
 
 /// Running mean of the intact modulus over every weak-rock evaluation of a run.
 struct ModulusMean {

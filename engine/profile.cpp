@@ -9,7 +9,7 @@ namespace {
 
 Real clampReal(Real v, Real lo, Real hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-bool isCohesive(int type) { return type == 2 || type == 3; }
+bool isCohesive(int type) { return type == kClay || type == kClayShale; }
 
 } // namespace
 
@@ -32,7 +32,8 @@ Real interpolate(const Real (&v)[2], const Layer &layer, Real FK)
 Real defaultCoefficient(const Layer &layer, Real zFt, Real cuPsf, Real blows)
 {
     if (isCohesive(layer.TYPE)) {
-        // Alpha after the undrained strength ratio cu / pa.
+        // Alpha of clay and shale against the undrained strength ratio cu / pa: 0.55, and
+        // 0.55 - 0.1 (cu / pa - 1.5) for cu / pa strictly between 1.5 and 2.5; unit: -.
         const Real x = cuPsf / kAtmPsf;
         if (x > 1.5f && x < 2.5f)
             return 0.55f - 0.1f * (x - 1.5f);
@@ -43,18 +44,19 @@ Real defaultCoefficient(const Layer &layer, Real zFt, Real cuPsf, Real blows)
 
 Real stepCoefficient(const Layer &layer, Real c, Real zFt, Real blows)
 {
-    if (layer.TYPE == 1 && layer.ISAND > 1) {
+    if (layer.TYPE == kSand && layer.ISAND > 1) {
+        // Beta of sand against depth z (ft), reduced in proportion below 15 blows; unit: -.
         c = 1.5f - 0.135f * std::sqrt(zFt);
         if (blows > 0 && blows < 15)
             c = (1.5f - 0.135f * std::sqrt(zFt)) * blows / 15;
     }
     if (!isCohesive(layer.TYPE))
         c = clampReal(c, 0.25f, 1.2f);
-    // Gravelly sand and gravel: beta with depth in metres.
-    if (layer.TYPE == 8)
-        c = clampReal(2.0f - 0.15f * std::pow(0.3048f * zFt, 0.75f), 0.25f, 1.8f);
-    if (layer.TYPE == 9)
-        c = clampReal(3.4f * std::exp(-0.085f * 0.3048f * zFt), 0.25f, 3.0f);
+    // Beta of gravelly sand and of gravel against depth in metres; unit: -.
+    if (layer.TYPE == kGravellySand)
+        c = clampReal(2.0f - 0.15f * std::pow(kMetresPerFootReal * zFt, 0.75f), 0.25f, 1.8f);
+    if (layer.TYPE == kGravel)
+        c = clampReal(3.4f * std::exp(-0.085f * kMetresPerFootReal * zFt), 0.25f, 3.0f);
     return c;
 }
 
@@ -76,7 +78,7 @@ Profile normaliseProfile(const ProjectInput &input)
         static_cast<LayerInput &>(L) = in;
         L.TOP = above;
         above = L.DEPTH;
-        if (L.TYPE == 8 || L.TYPE == 9)
+        if (L.TYPE == kGravellySand || L.TYPE == kGravel)
             L.ISAND = 2;
         if (isCohesive(L.TYPE))
             L.PHI[TOP] = L.PHI[BOTTOM] = 0;
@@ -99,7 +101,8 @@ Profile normaliseProfile(const ProjectInput &input)
             }
         }
     }
-    const Real modulus = si ? kPsfPerKPa / 2000 : Real(144) / 2000;
+    // Moduli to tsf: psi or kPa to psf, then per ton.
+    const Real modulus = si ? kPsfPerKPa / kPoundsPerTon : kSquareInchesPerSquareFoot / kPoundsPerTon;
     r.Ec *= modulus;
     for (Layer &L : pr.layers)
         for (int e = TOP; e <= BOTTOM; ++e)
@@ -116,8 +119,9 @@ Profile normaliseProfile(const ProjectInput &input)
         if (std::fabs(L.NC[TOP]) < 1e-5f && std::fabs(L.NC[BOTTOM]) < 1e-5f) {
             pr.ncComputed = true;
             if (isCohesive(L.TYPE)) {
-                // Nc grows from 6 with depth over diameter, capped lower in shale.
-                const Real cap = L.TYPE == 2 ? 9.0f : 7.0f;
+                // Bearing factor Nc of clay and shale: 6 (1 + 0.2 z / DSTART), at most 9 in clay
+                // and 7 in shale; unit: -.
+                const Real cap = L.TYPE == kClay ? 9.0f : 7.0f;
                 L.NC[TOP] = std::fmin(6 * (1 + 0.2f * L.TOP / r.DSTART), cap);
                 L.NC[BOTTOM] = std::fmin(6 * (1 + 0.2f * L.DEPTH / r.DSTART), cap);
             }
@@ -203,21 +207,21 @@ void valueLine(ReportWriter &out, const char *label, int labelWidth, Real value)
 
 void writeBlock(ReportWriter &out, const LayerInput &in, const Layer &L, End e, bool si, Real depth)
 {
-    const int w = (L.TYPE == 4 || L.TYPE == 6 || L.TYPE == 7) ? 52 : 51;
+    const int w = (L.TYPE == kStrongRockSideOrBase || L.TYPE == kWeakRock || L.TYPE == kStrongRock) ? 52 : 51;
     auto v = [&](const char *en, const char *siText, Real value) { valueLine(out, si ? siText : en, w, value); };
     const char *kBlows = "BLOWS PER FOOT FROM STANDARD PENETRATION TEST";
     switch (L.TYPE) {
-    case 1:
-    case 2:
-    case 3:
+    case kSand:
+    case kClay:
+    case kClayShale:
         v("UNDRAINED SHEAR STRENGTH, LB/SQ FT", "UNDRAINED SHEAR STRENGTH, KN/SQ M", in.CU[e]);
         v("INTERNAL FRICTION ANGLE, DEG.", "INTERNAL FRICTION ANGLE, DEG.", L.PHI[e]);
         v(kBlows, kBlows, in.BLOWS[e]);
         v("SOIL UNIT WEIGHT, LB/CU FT", "SOIL UNIT WEIGHT, KN/CU M", in.GAMMA[e]);
         v("MAXIMUM LOAD TRANSFER FOR SOIL, LB/SQ FT", "MAXIMUM LOAD TRANSFER FOR SOIL, KN/SQ M", in.TRANLM[e]);
         break;
-    case 4:
-    case 7:
+    case kStrongRockSideOrBase:
+    case kStrongRock:
         v("DIAMETER OF SOCKET, FT", "DIAMETER OF SOCKET,M", in.BDS[e]);
         v("SPACING OF DISCONTINUITIES,FT", "SPACING OF DISCONTINUITIES,M", in.CS[e]);
         v("THICKNESS OF INDIVIDUAL DISCONTINUITIES,FT", "THICKNESS OF INDIVIDUAL DISCONTINUITIES,M", in.DISCT[e]);
@@ -227,14 +231,14 @@ void writeBlock(ReportWriter &out, const LayerInput &in, const Layer &L, End e, 
         v("ELASTIC MODULUS FOR THE INTACT ROCK, LB/SQ IN.", "ELASTIC MODULUS FOR THE INTACT ROCK, KN/SQ M", in.EL[e]);
         v("ROCK QUALITY DESIGNATION (RQD) %", "ROCK QUALITY DESIGNATION (RQD) %", in.RQD[e]);
         break;
-    case 5:
+    case kDecomposedRock:
         v("ELASTIC MODULUS OF GRAVEL, LB/SQ IN", "ELASTIC MODULUS OF GRAVEL, KN/SQ M", in.EL[e]);
         v("POISSION RATIO OF GRAVEL", "POISSION RATIO OF GRAVEL", in.POISSON[e]);
         v(kBlows, kBlows, in.BLOWS[e]);
         v("SOIL UNIT WEIGHT, LB/CU FT", "SOIL UNIT WEIGHT, KN/CU M", in.GAMMA[e]);
         v("MAXIMUM LOAD TRANSFER FOR SOIL, LB/SQ FT", "MAXIMUM LOAD TRANSFER FOR SOIL, KN/SQ M", in.TRANLM[e]);
         break;
-    case 6:
+    case kWeakRock:
         v("DIAMETER OF SOCKET, FT", "DIAMETER OF SOCKET, M", in.BDS[e]);
         v("SLUMP OF CONCRETE, IN", "SLUMP OF CONCRETE, M", in.SLUMP[e]);
         v("ANGLE OF INTERFACE FRICTION, DEG.", "ANGLE OF INTERFACE FRICTION, DEG.", in.DELTA[e]);
@@ -242,7 +246,7 @@ void writeBlock(ReportWriter &out, const LayerInput &in, const Layer &L, End e, 
         v("ELASTIC MODULUS FOR THE INTACT ROCK, LB/SQ IN.", "ELASTIC MODULUS FOR THE INTACT ROCK, KN/SQ M", in.EL[e]);
         v("ROCK QUALITY DESIGNATION (RQD) %", "ROCK QUALITY DESIGNATION (RQD) %", in.RQD[e]);
         break;
-    default: // 8, 9
+    default: // gravelly sand, gravel
         v(kBlows, kBlows, in.BLOWS[e]);
         v("SOIL UNIT WEIGHT, LB/CU FT", "SOIL UNIT WEIGHT, KN/CU M", in.GAMMA[e]);
         v("MAXIMUM LOAD TRANSFER FOR SOIL, LB/SQ FT", "MAXIMUM LOAD TRANSFER FOR SOIL, KN/SQ M", in.TRANLM[e]);
@@ -256,19 +260,19 @@ void writeCoefficients(ReportWriter &out, const Layer &L, End e)
 {
     const char *kBeta = "SKIN FRICTION COEFFICIENT- BETA";
     switch (L.TYPE) {
-    case 1:
+    case kSand:
         if (L.ISAND < 2)
             valueLine(out, "LATERAL EARTH-PRESSURE COEFFICIENT-K", 51, L.COEF[e]);
         if (L.ISAND > 1)
             valueLine(out, kBeta, 51, L.COEF[e]);
         break;
-    case 2:
-    case 3:
+    case kClay:
+    case kClayShale:
         valueLine(out, "STRENGTH REDUCTION FACTOR-ALPHA", 51, L.COEF[e]);
         valueLine(out, "END BEARING COEFFICIENT-Nc", 51, L.NC[e]);
         break;
-    case 8:
-    case 9:
+    case kGravellySand:
+    case kGravel:
         valueLine(out, kBeta, 51, L.COEF[e]);
         break;
     default:
@@ -279,14 +283,14 @@ void writeCoefficients(ReportWriter &out, const Layer &L, End e)
 const char *soilName(int type)
 {
     switch (type) {
-    case 1: return "SAND";
-    case 2: return "CLAY";
-    case 3: return "CLAY SHALE";
-    case 4:
-    case 7: return "STRONG ROCK";
-    case 5: return "DECOMPOSED ROCK";
-    case 6: return "WEAK ROCK";
-    case 8: return "GRAVELLEY SAND";
+    case kSand: return "SAND";
+    case kClay: return "CLAY";
+    case kClayShale: return "CLAY SHALE";
+    case kStrongRockSideOrBase:
+    case kStrongRock: return "STRONG ROCK";
+    case kDecomposedRock: return "DECOMPOSED ROCK";
+    case kWeakRock: return "WEAK ROCK";
+    case kGravellySand: return "GRAVELLEY SAND";
     default: return "GRAVEL";
     }
 }
@@ -305,7 +309,7 @@ void writeSoilEcho(ReportWriter &out, const Profile &pr)
         const Layer &L = pr.layers[i];
         const LayerInput &in = pr.input.layers[i];
         const int n = static_cast<int>(i) + 1;
-        if (L.TYPE <= 3)
+        if (L.TYPE <= kClayShale)
             out.text("     LAYER NO").I(n, 2).text("----").text(soilName(L.TYPE)).end();
         else
             out.text("    LAYER NO").I(n, 3).text("----").text(soilName(L.TYPE)).end();

@@ -9,16 +9,6 @@
 
 namespace engine {
 
-// Fixed conversion factors: an SI input times the factor gives the internal unit. Lengths
-// use the exact factor of units.h.
-inline constexpr Real kTonPerKN = 0.1124f;
-inline constexpr Real kCuYdPerCuM = 1.3078f;
-inline constexpr Real kPsfPerKPa = 20.885f;
-inline constexpr Real kPcfPerKNm3 = 6.3659f;
-inline constexpr Real kPi = 3.142f;          // shaft geometry
-inline constexpr Real kWaterPcf = 62.4f;
-inline constexpr Real kAtmPsf = 2116.8f;
-
 /// One layer in internal units (ft, psf, pcf; moduli in tsf).
 struct Layer : LayerInput {
     Real TOP = 0;             // rounded bottom of the layer above; 0 for the first

@@ -15,10 +15,28 @@ inline constexpr Real NOLIMIT = 1e10f;
 
 enum End { TOP = 0, BOTTOM = 1 };
 
+/// Material types, numbered as the project file, the layer table and the graphs number them.
+/// TYPE holds one as an int; the order matters: the engine asks for "above clay shale" (rock
+/// and the gravels) and for the rock kinds 4 to 7 as ranges.
+enum MaterialType : int {
+    kSand = 1,
+    kClay = 2,
+    kClayShale = 3,
+    kStrongRockSideOrBase = 4, // strong rock with side or base resistance, not both
+    kDecomposedRock = 5,       // decomposed rock or gravel: cohesionless intermediate geomaterial
+    kWeakRock = 6,             // cohesive intermediate geomaterial
+    kStrongRock = 7,           // strong rock with side and base resistance
+    kGravellySand = 8,
+    kGravel = 9,
+};
+
+/// Strong rock of either kind, or an intermediate geomaterial.
+constexpr bool isRock(int type) { return type >= kStrongRockSideOrBase && type <= kStrongRock; }
+
 /// One layer as read from the project file, in file units. Index [TOP] and [BOTTOM] hold
 /// the values at the layer's top and bottom; a parameter its type does not read stays 0.
 struct LayerInput {
-    Real SOIL = 0;      // type code as read; TYPE is its integer part
+    Real SOIL = 0;      // type code as read; TYPE is its integer part, a MaterialType
     int TYPE = 0;
     Real DEPTH = 0;     // bottom of the layer
     Real NC[2]{}, GAMMA[2]{}, PHI[2]{}, CU[2]{}, BLOWS[2]{};

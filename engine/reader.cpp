@@ -200,11 +200,11 @@ constexpr LayerField kGravelLine[] = {{"GAMMA", &LayerInput::GAMMA, nullptr}, {"
 std::span<const LayerField> lineFields(int type)
 {
     switch (type) {
-    case 1: case 2: case 3: return kSoilLine;
-    case 4: case 7: return kStrongRockLine;
-    case 5: return kDecomposedLine;
-    case 6: return kWeakRockLine;
-    default: return kGravelLine; // 8, 9
+    case kSand: case kClay: case kClayShale: return kSoilLine;
+    case kStrongRockSideOrBase: case kStrongRock: return kStrongRockLine;
+    case kDecomposedRock: return kDecomposedLine;
+    case kWeakRock: return kWeakRockLine;
+    default: return kGravelLine; // gravelly sand, gravel
     }
 }
 
@@ -315,11 +315,12 @@ ReadResult readProject(std::istream &in)
                 r.fail("DEPTH" + layer, "THE BOTTOM OF A LAYER MUST LIE BELOW ITS TOP.");
             readLayerLine(r, L, TOP, n);
             readLayerLine(r, L, BOTTOM, n);
-            if (L.SOIL == 1) {
+            // Compared as read: only a code of exactly 1 reads ISAND (1.5 is sand elsewhere).
+            if (L.SOIL == static_cast<Real>(kSand)) {
                 r.beginGroup();
                 L.ISAND = r.real("ISAND" + layer);
             }
-            if (L.SOIL <= 3) {
+            if (L.SOIL <= static_cast<Real>(kClayShale)) {
                 r.beginGroup();
                 L.COEF[TOP] = r.real(atEnd("COEF", TOP, n));
                 L.COEF[BOTTOM] = r.real(atEnd("COEF", BOTTOM, n));

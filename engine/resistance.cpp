@@ -8,14 +8,14 @@
 namespace engine {
 namespace {
 
-constexpr Real kDegPerRad = 57.29578f;
-
 struct Curve {
     const Real *n;
     const Real *phi;
     int size;
 };
 
+// Friction angle of sand against the blow count N at three overburdens: curve B at 0 psi, A at
+// 20 psi, C at 40 psi; unit: degrees against blows per foot.
 constexpr Real kNB[] = {0, 2, 4, 6, 10, 15, 20};
 constexpr Real kPhiB[] = {0, 32, 34, 36, 38, 42, 45};
 constexpr Real kNA[] = {6, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55};
@@ -61,7 +61,7 @@ Real PHIFROMN(Real N, Real sigvPsf)
 {
     if (N < 0)
         N = 0;
-    const Real s = sigvPsf / 144;
+    const Real s = sigvPsf / kSquareInchesPerSquareFoot; // psi
     if (s <= 20) {
         if (N < 6)
             return at(kB, N) - (s / 20) * (at(kB, N) - 30);
@@ -91,14 +91,16 @@ Real PHIFROMN(Real N, Real sigvPsf)
 
 Real CLAYBASE(const BaseStep &b, const WalkState &w)
 {
+    // qmax = cu Nc (tsf), at most 40 tsf in clay; QB in tons.
     const Layer &layer = *b.layer;
     Real nc = interpolate(layer.NC, layer, b.FK);
     if (!(nc > 1e-9f))
         nc = computedNc(b.L, w.DB, b.cu);
-    Real cuTsf = b.cu / 2000;
+    Real cuTsf = b.cu / kPoundsPerTon;
     if (!(layer.CU[TOP] > 1e-5f) && !(layer.CU[BOTTOM] > 1e-5f))
-        cuTsf = b.blows / 10;
-    // Reduction for bases over 75 in.
+        cuTsf = b.blows / 10; // undrained strength from the blow count: N / 10 tsf
+    // Reduction Fr of bases over 75 in: 2.5 / (12 DB a + 2.5 b), with b = 0.45 sqrt(cu in ksf)
+    // held to 0.5 to 1.5 and a = 0.0071 + 0.0021 z / DB at most 0.015; unit: -.
     Real Fr = 1;
     if (w.DB > 6.25f) {
         Real bf = 0.45f * std::sqrt(2 * cuTsf);
@@ -106,12 +108,12 @@ Real CLAYBASE(const BaseStep &b, const WalkState &w)
         Real a = 0.0071f + 0.0021f * b.ZSIDE / w.DB;
         if (a > 0.015f)
             a = 0.015f;
-        Fr = 2.5f / (12 * w.DB * a + 2.5f * bf);
+        Fr = 2.5f / (kInchesPerFoot * w.DB * a + 2.5f * bf);
         if (Fr > 1)
             Fr = 1;
     }
     Real qmax = cuTsf * nc;
-    if (layer.TYPE == 2 && qmax > 40)
+    if (layer.TYPE == kClay && qmax > 40)
         qmax = 40;
     return w.Ab * qmax * Fr;
 }
@@ -125,11 +127,12 @@ Real ROCKBASE(const BaseStep &b, WalkState &w)
     Real Ds = w.DRATIO * withinLayer(layer.BDS, layer, b.FK);
     if (Ds < 0.001f)
         Ds = w.D; // no socket diameter given: the stem's
-    // Canadian Foundation Engineering Manual: Ksp from spacing and aperture of joints.
+    // Canadian Foundation Engineering Manual: Ksp from spacing and aperture of joints; unit: -.
+    // The unit base resistance is 3 Ksp qu (tsf).
     const Real Ksp = s > 0 ? (3 + s / Ds) / (10 * std::sqrt(1 + 300 * td / s)) : 0;
-    Real QB = 3 * Ksp * (qu / 2000) * 0.7854f * Ds * Ds;
-    w.Ab = 0.7854f * Ds * Ds;
-    if (layer.TYPE == 4 && !(b.rockQu > 144000))
+    Real QB = 3 * Ksp * (qu / kPoundsPerTon) * kQuarterPi * Ds * Ds;
+    w.Ab = kQuarterPi * Ds * Ds;
+    if (layer.TYPE == kStrongRockSideOrBase && !(b.rockQu > 144000))
         QB = 0;
     w.rockFlag = 0;
     w.zone = static_cast<int>(2 * Ds);
@@ -142,6 +145,8 @@ Real SANDBASE(const BaseStep &b, const WalkState &w, std::vector<StepNote> &note
     bool reduceLargeBase = true;
     Real QB = 0;
     if (b.layer->PHI[BOTTOM] > 1e-5f) {
+        // Unit base resistance of sand against the friction angle: none to 30 degrees, then
+        // 2.667 tsf per degree to 36, 4.8 tsf per degree to 41, 40 tsf above; unit: tsf.
         const Real phi = b.phiDeg;
         if (phi <= 30) {
             QB = 1e-5f;
@@ -157,15 +162,17 @@ Real SANDBASE(const BaseStep &b, const WalkState &w, std::vector<StepNote> &note
     } else {
         if (b.blows > 50)
             notes.push_back({StepMessage::SandBlowsOver50, b.blows});
+        // Unit base resistance of sand against the blow count: 0.6 N, at most 30; unit: tsf.
         Real qb = b.blows >= 50 ? 30 : 0.6f * b.blows;
         if (qb > 30)
             qb = 30;
         QB = w.Ab * qb;
     }
-    // Reductions for large bases and shallow tips.
+    // Reductions, when asked for, of bases over 50 in (times 50 / DB in inches) and of tips
+    // shallower than 10 DB (times z / 10 DB); unit: -.
     const int sandTip = b.profile->run.ISANDTIP;
     if (sandTip == 1 && DB > 4.17f && reduceLargeBase)
-        QB = QB * 50 / (12 * DB);
+        QB = QB * 50 / (kInchesPerFoot * DB);
     if (sandTip == 1 && b.ZSIDE < 10 * DB)
         QB = QB * b.ZSIDE / (10 * DB);
     return QB;
@@ -173,6 +180,8 @@ Real SANDBASE(const BaseStep &b, const WalkState &w, std::vector<StepNote> &note
 
 Real computedNc(Real L, Real DB, Real cu)
 {
+    // Nc of clay against cu (psf), 6.5 to 9, times (2/3)(1 + r/6) for an embedment ratio r
+    // below 3; unit: -.
     Real nc = 9;
     if (cu <= 500)
         nc = 6.5f;
@@ -197,16 +206,16 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
     const Real blows = interpolate(layer.BLOWS, layer, FK);
     // The limits are held within the layer: extrapolated between "no limit" (1E10) and a value,
     // a limit would turn hugely negative, which reads as a fixed unit base resistance.
-    const Real tranlm = limitAt(layer.TRANLM, layer, FK) / 2000;
-    const Real qblim = limitAt(layer.QBLIM, layer, FK) / 2000;
+    const Real tranlm = limitAt(layer.TRANLM, layer, FK) / kPoundsPerTon;
+    const Real qblim = limitAt(layer.QBLIM, layer, FK) / kPoundsPerTon;
     const Real phiIn = interpolate(layer.PHI, layer, FK);
-    Real phi = phiIn / kDegPerRad;
+    Real phi = phiIn / kDegreesPerRadian;
     const Real cu = interpolate(layer.CU, layer, FK);
     const Real gamma = interpolate(layer.GAMMA, layer, FK);
 
-    if ((type == 1 || type == 2 || type == 3 || type == 5) && gamma < 50)
+    if ((type == kSand || type == kClay || type == kClayShale || type == kDecomposedRock) && gamma < 50)
         r.notes.push_back({StepMessage::MissingUnitWeight});
-    if (type == 1 && blows < 0.001f && phiIn < 0.001f)
+    if (type == kSand && blows < 0.001f && phiIn < 0.001f)
         r.notes.push_back({StepMessage::MissingSandStrength});
 
     // Coefficient of the step.
@@ -216,15 +225,16 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
         coef = interpolate(layer.COEF, layer, FK);
     if (layer.coefComputed) {
         coef = stepCoefficient(layer, coef, ZSIDE, blows);
-        if ((type == 8 || type == 9) && blows <= 25)
+        if ((type == kGravellySand || type == kGravel) && blows <= 25)
             r.notes.push_back({StepMessage::GravelBlowCount});
     }
 
-    // Rock term: 0.15 qu in soft rock, 2.5 sqrt(qu) (psi) above 280 psi.
+    // Side shear of rock, COH times its coefficient: 0.15 qu to 280 psi (40320 psf), above
+    // 2.5 sqrt(qu) with qu in psi; unit: psf.
     Real COH = cu;
     Real socketDiameter = 0;
     Real rockQu = 0;
-    if (type >= 4 && type <= 7) {
+    if (isRock(type)) {
         phi = 0;
         Real qu = withinLayer(layer.QUR, layer, FK);
         const Real qc = withinLayer(layer.QUCON, layer, FK);
@@ -233,15 +243,15 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
         rockQu = qu;
         socketDiameter = w.DRATIO * interpolate(layer.BDS, layer, FK);
         if (qu > 40320) {
-            COH = 144 * std::sqrt(qu / 144);
+            COH = kSquareInchesPerSquareFoot * std::sqrt(qu / kSquareInchesPerSquareFoot);
             coef = 2.5f;
         } else {
             COH = qu;
             coef = 0.15f;
         }
-        if (type == 4 && !uplift && qu > 144000)
+        if (type == kStrongRockSideOrBase && !uplift && qu > 144000)
             COH = 0;
-        rock.lastRockPsi = qu / 144;
+        rock.lastRockPsi = qu / kSquareInchesPerSquareFoot;
     }
 
     // Effective stress one foot further down, and at the middle of the step. Rock carries no
@@ -256,26 +266,27 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
 
     Real SHEAR = std::tan(phi) * w.SIGV + COH;
     Real geoBase = 0;
-    if (type == 5 || type == 6) {
+    if (type == kDecomposedRock || type == kWeakRock) {
         if (run.IDESIGN == 1)
             pr.run.DGH = (layer.TOP + layer.DEPTH) / 2 + run.TOPLENG;
         const GeomaterialStep g =
-            type == 5 ? DECOSIDE(pr, li, FK, ZSIDE, w) : WEAKSIDE(pr, li, FK, w, rock, r.notes);
+            type == kDecomposedRock ? DECOSIDE(pr, li, FK, ZSIDE, w) : WEAKSIDE(pr, li, FK, w, rock, r.notes);
         SHEAR = g.SHEAR;
         geoBase = g.QBTOT;
     }
     Real phiDeg = phiIn;
-    if (type == 1 && phiIn < 1e-5f) {
+    if (type == kSand && phiIn < 1e-5f) {
         phiDeg = PHIFROMN(blows, w.SIGV);
-        phi = phiDeg / kDegPerRad;
+        phi = phiDeg / kDegreesPerRadian;
         SHEAR = std::tan(phi) * w.SIGV + COH;
     }
-    if (type == 2 && COH < 1e-5f) {
-        SHEAR = blows * 0.1f * 2000;
+    // Undrained strength from the blow count: N / 10 tsf in clay, N / 53 tsf in shale; unit: psf.
+    if (type == kClay && COH < 1e-5f) {
+        SHEAR = blows * 0.1f * kPoundsPerTon;
         r.notes.push_back({StepMessage::ClayFromBlowCount});
     }
-    if (type == 3 && COH < 1e-5f)
-        SHEAR = blows * 2000 / 53;
+    if (type == kClayShale && COH < 1e-5f)
+        SHEAR = blows * kPoundsPerTon / 53;
 
     if (coef > 0) {
         if (uplift) {
@@ -284,25 +295,26 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
                 SHEAR *= run.RATIO;
         }
         Real f = 0;
-        if ((type == 1 && layer.ISAND > 1) || type == 8 || type == 9) {
-            f = sigmaMid / 2000 * coef;
+        if ((type == kSand && layer.ISAND > 1) || type == kGravellySand || type == kGravel) {
+            // Beta method: f = beta sigma'v at mid-step, at most 2.1 tsf but in gravel; unit: tsf.
+            f = sigmaMid / kPoundsPerTon * coef;
             if (uplift)
                 f *= run.UPRED;
-            if (type != 9 && f > 2.1f)
+            if (type != kGravel && f > 2.1f)
                 f = 2.1f;
         } else {
-            f = SHEAR * coef / 2000;
+            f = SHEAR * coef / kPoundsPerTon;
         }
-        if (type == 5 || type == 6)
-            f = SHEAR / 2000;
+        if (type == kDecomposedRock || type == kWeakRock)
+            f = SHEAR / kPoundsPerTon;
         if (tranlm > 0.0001f && f > tranlm)
             f = tranlm;
         Real perimeter = kPi * w.D;
-        if (type >= 4 && type <= 7 && kPi * socketDiameter >= 0.001f)
+        if (isRock(type) && kPi * socketDiameter >= 0.001f)
             perimeter = kPi * socketDiameter;
         w.QS += perimeter * f;
         w.QSLRFD += perimeter * f * layer.RFSIDE;
-        if (type == 6 && rock.weakFirstQS < 1e-5f)
+        if (type == kWeakRock && rock.weakFirstQS < 1e-5f)
             rock.weakFirstQS = w.QS;
         r.f = f;
     }
@@ -313,19 +325,19 @@ StepResult evaluateStep(Profile &pr, int li, Real FK, Real ZSIDE, Real L, WalkSt
     const BaseStep b{&pr, &layer, FK, ZSIDE, L, cu, blows, phiDeg, rockQu};
     Real QB = 0;
     switch (type) {
-    case 2:
-    case 3:
+    case kClay:
+    case kClayShale:
         QB = CLAYBASE(b, w);
         break;
-    case 4:
-    case 7:
+    case kStrongRockSideOrBase:
+    case kStrongRock:
         QB = ROCKBASE(b, w);
         break;
-    case 5:
-    case 6:
+    case kDecomposedRock:
+    case kWeakRock:
         QB = geoBase;
         break;
-    default: // 1, 8, 9
+    default: // sand, gravelly sand, gravel
         QB = SANDBASE(b, w, r.notes);
         break;
     }

@@ -1,6 +1,9 @@
 #include "rock_tables.h"
 
+#include <cassert>
 #include <cmath>
+
+#include "project_input.h"
 
 namespace engine {
 namespace {
@@ -8,6 +11,7 @@ namespace {
 // Linear inside the interval that the first abscissa strictly greater than at ends.
 Real readFirstGreater(const double *x, const double *y, std::size_t n, Real at)
 {
+    assert(n > 0 && "a table of at least one point");
     if (at <= x[0])
         return static_cast<Real>(y[0]);
     for (std::size_t i = 1; i < n; ++i)
@@ -16,9 +20,12 @@ Real readFirstGreater(const double *x, const double *y, std::size_t n, Real at)
     return static_cast<Real>(y[n - 1]);
 }
 
+// Strong rock: rock-mass over intact-rock modulus Em / EL against RQD; unit: - against percent.
 constexpr double kRqd[] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100};
 constexpr double kEmOverEl[] = {0.1, 0.105, 0.11, 0.12, 0.13, 0.14, 0.17, 0.2, 0.47, 0.73, 0.85, 1.0};
 
+// Strong-rock socket: settlement influence factor against the socket's length over diameter,
+// one curve each for Ec / Em = 10, 50, 100 and 5000; unit: - against -.
 constexpr double kLd[] = {0, 1, 2, 4, 5, 6, 8, 10, 12, 20};
 constexpr double kInfluence[4][10] = {
     {1.1, 0.5, 0.44, 0.395, 0.385, 0.375, 0.373, 0.37, 0.367, 0.365},
@@ -27,6 +34,8 @@ constexpr double kInfluence[4][10] = {
     {1.1, 0.4, 0.33, 0.23, 0.21, 0.19, 0.16, 0.13, 0.11, 0.085},
 };
 
+// Layers above a rock socket: mobilised fraction of a layer's side resistance against settlement
+// over stem diameter, lower and upper bound for sand and for clay and shale; unit: - against -.
 constexpr double kSideGrid[] = {0,     0.001, 0.002, 0.003, 0.004, 0.005, 0.006, 0.007, 0.008, 0.009, 0.010,
                                  0.011, 0.012, 0.013, 0.014, 0.015, 0.016, 0.017, 0.018, 0.019, 0.020};
 constexpr double kSide[4][21] = {
@@ -40,6 +49,8 @@ constexpr double kSide[4][21] = {
      0.92},
 };
 
+// Weak rock: side-resistance factor alpha by sigma_n / pa (curves 1 to 7) at six strengths qu;
+// unit: - against psf.
 constexpr double kAlphaCurves[] = {1, 2, 3, 4, 5, 6, 7};
 constexpr double kAlphaQu[] = {10415, 20830, 41660, 62490, 83320, 104150};
 constexpr double kAlpha[] = {0.2,  0.145, 0.107, 0.085, 0.07,  0.066, 0.34, 0.235, 0.16, 0.14, 0.118, 0.1,
@@ -47,10 +58,13 @@ constexpr double kAlpha[] = {0.2,  0.145, 0.107, 0.085, 0.07,  0.066, 0.34, 0.23
                              0.5,  0.4,   0.26,  0.21,  0.16,  0.15,  0.5,  0.44,  0.275, 0.22, 0.168, 0.153,
                              0.5,  0.47,  0.29,  0.225, 0.172, 0.156};
 
+// Weak rock: fluid-concrete pressure factor M by depth zc (ft) at three slumps (in); unit: -.
 constexpr double kZc[] = {0, 13.12, 26.25, 39.37};
 constexpr double kSlump[] = {5, 6.89, 8.86};
 constexpr double kM[] = {1, 1, 1, 0.52, 0.96, 1, 0.47, 0.75, 1, 0.35, 0.65, 0.9};
 
+// Weak rock, smooth interface: limiting ratio n by Em / sigma_n at six values of qu / pa;
+// unit: - against -.
 constexpr double kEmOverSigma[] = {400, 500, 600, 1000, 1500, 2000, 3000, 4000};
 constexpr double kQuOverPa[] = {5, 14, 24, 28, 36, 48};
 constexpr double kN[] = {0.5,  0.5,  0.472, 0.458, 0.43,  0.4,  0.5,   0.48,  0.42, 0.4,  0.36,  0.3,
@@ -58,9 +72,12 @@ constexpr double kN[] = {0.5,  0.5,  0.472, 0.458, 0.43,  0.4,  0.5,   0.48,  0.
                          0.42, 0.35, 0.255, 0.22,  0.15,  0.05, 0.405, 0.375, 0.145, 0.11, 0.04, 0.018,
                          0.4,  0.24, 0.075, 0,     0,     0,    0.4,   0.22,  0,     0,    0,     0};
 
+// Weak rock: rock-mass over intact modulus Em / Ei against RQD, closed and open joints; unit: -
+// against percent.
 constexpr double kWeakRqd[] = {20, 50, 70, 100};
 constexpr double kClosedJoints[] = {0.05, 0.15, 0.7, 1.0};
 constexpr double kOpenJoints[] = {0.05, 0.1, 0.3, 0.6};
+// Weak rock: joint factor alpha_E against Em / Ei; unit: - against -.
 constexpr double kEmOverEi[] = {0.02, 0.05, 0.1, 0.3, 0.5, 1.0};
 constexpr double kAlphaE[] = {0.3, 0.45, 0.55, 0.7, 0.8, 1.0};
 
@@ -82,6 +99,7 @@ Real influenceCurve(int curve, Real LD)
 
 Real influenceFactor(Real LD, Real ECEM)
 {
+    // Linear in Ec / Em between the curves for 10, 50, 100 and 5000; unit: -.
     const Real i10 = influenceCurve(0, LD), i50 = influenceCurve(1, LD);
     const Real i100 = influenceCurve(2, LD), i5000 = influenceCurve(3, LD);
     if (ECEM < 10)
@@ -98,9 +116,9 @@ Real influenceFactor(Real LD, Real ECEM)
 bool sideTransferFraction(int type, int bound, Real wOverD, Real &fraction)
 {
     int row;
-    if (type == 1)
+    if (type == kSand)
         row = bound == 1 ? 0 : 1;
-    else if (type == 2 || type == 3)
+    else if (type == kClay || type == kClayShale)
         row = bound == 1 ? 2 : 3;
     else
         return false;
@@ -110,6 +128,8 @@ bool sideTransferFraction(int type, int bound, Real wOverD, Real &fraction)
 
 Real strongRockLevel(int k)
 {
+    // Base settlement over socket diameter: 0.00018 growing by half at each level to level 12,
+    // then 0.025, 0.05 and 0.1; unit: -.
     if (k <= 12)
         return static_cast<Real>(0.00018 * std::pow(1.5, k - 1));
     return k == 13 ? Real(0.025) : k == 14 ? Real(0.05) : Real(0.1);
@@ -117,6 +137,7 @@ Real strongRockLevel(int k)
 
 Real weakRockLevel(int k)
 {
+    // Socket movement over socket diameter: half the strong-rock levels; unit: -.
     if (k <= 12)
         return static_cast<Real>(0.00009 * std::pow(1.5, k - 1));
     return k == 13 ? Real(0.0125) : k == 14 ? Real(0.025) : Real(0.05);
@@ -124,6 +145,7 @@ Real weakRockLevel(int k)
 
 Real readClamped(const double *x, const double *y, std::size_t n, Real at)
 {
+    assert(n > 0 && "a table of at least one point");
     if (at <= x[0])
         return static_cast<Real>(y[0]);
     if (at >= x[n - 1])
@@ -136,6 +158,7 @@ Real readClamped(const double *x, const double *y, std::size_t n, Real at)
 
 Real readChart(const Chart &c, Real curveArgument, Real pointArgument)
 {
+    assert(c.curveCount > 0 && c.pointCount > 0 && "a chart of at least one curve and one point");
     auto curveAt = [&](std::size_t i) {
         return readClamped(c.points, c.values + i * c.pointCount, c.pointCount, pointArgument);
     };

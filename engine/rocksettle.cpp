@@ -1,6 +1,7 @@
 #include "rocksettle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "geomaterial.h"
@@ -16,7 +17,7 @@ namespace {
 int firstSocketLayer(const Profile &pr)
 {
     for (std::size_t i = 0; i < pr.layers.size(); ++i)
-        if (pr.layers[i].TYPE == 6 || pr.layers[i].TYPE == 7)
+        if (pr.layers[i].TYPE == kWeakRock || pr.layers[i].TYPE == kStrongRock)
             return static_cast<int>(i);
     return -1;
 }
@@ -24,7 +25,7 @@ int firstSocketLayer(const Profile &pr)
 Real slumpInches(const Profile &pr, const Layer &layer, Real FK)
 {
     const Real slump = interpolate(layer.SLUMP, layer, FK);
-    return pr.si() ? slump * 1000 / Real(25.4) : slump;
+    return pr.si() ? slump * 1000 / kMillimetresPerInch : slump;
 }
 
 WeakRockPoint weakPoint(const Profile &pr, const Layer &layer, Real FK, Real DRATIO, Real ZS)
@@ -66,7 +67,7 @@ int rockLayersBelowFirst(const Profile &pr, int tipLayer)
 {
     int count = 0;
     for (int i = 1; i <= tipLayer && i < static_cast<int>(pr.layers.size()); ++i)
-        if (pr.layers[i].TYPE > 3)
+        if (pr.layers[i].TYPE > kClayShale)
             ++count;
     return count;
 }
@@ -88,11 +89,11 @@ GeomaterialStep WEAKSIDE(const Profile &pr, int li, Real FK, const WalkState &wa
                          std::vector<StepNote> &notes)
 {
     const Layer &layer = pr.layers[li];
-    // Layer li is weak rock itself, so both searches find a layer.
+    assert(layer.TYPE == kWeakRock && "layer li is weak rock itself, so both searches find a layer");
     const int s = std::max(firstSocketLayer(pr), 0);
     int J = li;
     for (std::size_t i = 0; i < pr.layers.size(); ++i)
-        if ((pr.layers[i].TYPE == 6 || pr.layers[i].TYPE == 7) && pr.layers[i].DEPTH >= FK) {
+        if ((pr.layers[i].TYPE == kWeakRock || pr.layers[i].TYPE == kStrongRock) && pr.layers[i].DEPTH >= FK) {
             J = static_cast<int>(i);
             break;
         }

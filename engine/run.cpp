@@ -6,15 +6,15 @@
 #include <ctime>
 #include <fstream>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "capacity.h"
-#include "result_codes.h"
 
 namespace engine {
 namespace {
 
-constexpr std::size_t kPathLength = 255;
+using tarnel::ResultCode;
 
 std::string rtrim(std::string s)
 {
@@ -29,8 +29,8 @@ std::string pathField(std::string line)
 {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (line.size() > kPathLength)
-        line.resize(kPathLength);
+    if (line.size() > tarnel::kPathFieldWidth)
+        line.resize(tarnel::kPathFieldWidth);
     return rtrim(line);
 }
 
@@ -40,10 +40,10 @@ void say(const Console &console, const std::string &text)
         *console.failure << "tarnel: " << text << '\n' << std::flush;
 }
 
-std::string withExtension(const std::string &path, const std::string &extension)
+std::string withExtension(const std::string &path, std::string_view extension)
 {
     const PathParts parts = splitPath(path);
-    return parts.drive + parts.directory + parts.name + extension;
+    return parts.drive + parts.directory + parts.name + std::string(extension);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ std::string versionField(std::string line)
 {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    line.resize(12, ' ');
+    line.resize(tarnel::kVersionFieldWidth, ' ');
     return line;
 }
 
@@ -153,11 +153,11 @@ DateTime localNow()
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-int runWithFiles(const RunFiles &files, const Console &console)
+ResultCode runWithFiles(const RunFiles &files, const Console &console)
 {
     auto cannotOpen = [&](const char *role, const std::string &path, const std::string &reason) {
         say(console, std::string("cannot open the ") + role + " '" + path + "': " + reason);
-        return kCannotOpen;
+        return ResultCode::kCannotOpen;
     };
     // Binary mode: the engine's own files end their lines with LF only.
     std::ifstream input(files.INFILE, std::ios::binary);
@@ -171,7 +171,7 @@ int runWithFiles(const RunFiles &files, const Console &console)
     Output plot{"plot data file", PendingFile(files.PLOTFILE)};
     Output runtime{"run-time file", PendingFile(files.RUNFILE)};
     // TZDATA.DAT goes to the current folder, and only a t-z analysis creates it.
-    Output tzdata{"t-z data file", PendingFile("TZDATA.DAT")};
+    Output tzdata{"t-z data file", PendingFile(tarnel::kTzDataFile)};
     for (Output *out : {&report, &plot, &runtime}) {
         if (out->file.target().empty())
             return cannotOpen(out->role, out->file.target(), std::strerror(ENOENT));
@@ -189,8 +189,7 @@ int runWithFiles(const RunFiles &files, const Console &console)
     writeFileNames(channels.report, files);
     DATESTAMP(channels.report, localNow());
 
-    int IERR = 0;
-    CAPACITY(channels, IERR);
+    const ResultCode result = CAPACITY(channels);
 
     channels.report.flush();
     channels.runtime.flush();
@@ -206,7 +205,7 @@ int runWithFiles(const RunFiles &files, const Console &console)
                 return cannotOpen(out->role, out->file.target(), out->file.error());
             say(console, std::string("writing the ") + out->role + " '" + out->file.target() +
                              "' failed: " + out->file.error());
-            return kCannotOpen;
+            return ResultCode::kCannotOpen;
         }
     // The plot data file replaces its old one last: the program takes results as current
     // when the .tnp is not older than the project, and TZDATA.DAT as the run's when it is not
@@ -216,28 +215,30 @@ int runWithFiles(const RunFiles &files, const Console &console)
         if (!out->file.commit()) {
             say(console, std::string("cannot replace the ") + out->role + " '" + out->file.target() +
                              "': " + out->file.error());
-            return kCannotOpen;
+            return ResultCode::kCannotOpen;
         }
-    return IERR;
+    return result;
 }
 
-int runFromHandOff(const Console &console)
+ResultCode runFromHandOff(const Console &console)
 {
     ReportWriter echo(console.echo);
     writeConsoleBanner(echo);
-    std::ifstream names("names.dat", std::ios::binary);
+    std::ifstream names(tarnel::kNamesFile, std::ios::binary);
     if (!names) {
-        say(console, "names.dat not found in the current folder");
-        return kNoHandOff;
+        say(console, std::string(tarnel::kNamesFile) + " not found in the current folder");
+        return ResultCode::kNoHandOff;
     }
     RunFiles files;
     std::string line;
     if (!std::getline(names, line)) {
-        say(console, "names.dat has no version line");
-        return kNoHandOff;
+        say(console, std::string(tarnel::kNamesFile) + " has no version line");
+        return ResultCode::kNoHandOff;
     }
     files.VERSION = versionField(line);
+    // Lines 2 to 5 in the order of tarnel::RunFile.
     std::string *const fields[] = {&files.INFILE, &files.OUTFILE, &files.PLOTFILE, &files.RUNFILE};
+    static_assert(std::extent_v<decltype(fields)> + 1 == tarnel::kNamesLines);
     bool complete = true;
     for (std::string *field : fields) {
         if (!std::getline(names, line)) {
@@ -264,14 +265,15 @@ int runFromHandOff(const Console &console)
                 *console.prompt << "       " << q.text << "\n ENTER >" << std::flush;
             }
             if (!console.answers || !std::getline(*console.answers, line)) {
-                say(console, "names.dat is incomplete and no file names were given at the console");
-                return kNoFileNames;
+                say(console, std::string(tarnel::kNamesFile) +
+                                 " is incomplete and no file names were given at the console");
+                return ResultCode::kNoFileNames;
             }
             *q.answer = pathField(line);
         }
         // The fallback does not ask for the run-time file; keep it beside the project.
         if (files.RUNFILE.empty())
-            files.RUNFILE = withExtension(files.INFILE, ".tnr");
+            files.RUNFILE = withExtension(files.INFILE, tarnel::extension(tarnel::RunFile::RunTime));
     }
     return runWithFiles(files, console);
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "handoff.h"
 #include "report.h"
 #include "run_files.h"
 
@@ -60,11 +61,11 @@ DateTime localNow();
 /// Opens the project and creates the run's files in order, writes the head of the report and
 /// runs CAPACITY. The report, plot data and run-time files and "TZDATA.DAT" (in the current
 /// folder, when a t-z analysis ran) replace the old ones only once all are written; on any
-/// failure the old ones stay. Returns IERR, or kCannotOpen with the reason on the console's
-/// failure stream.
-int runWithFiles(const RunFiles &files, const Console &console);
+/// failure the old ones stay. Returns the result of CAPACITY, or kCannotOpen with the reason on
+/// the console's failure stream.
+tarnel::ResultCode runWithFiles(const RunFiles &files, const Console &console);
 
 /// Reads names.dat in the current folder (with the console fallback) and runs.
-int runFromHandOff(const Console &console);
+tarnel::ResultCode runFromHandOff(const Console &console);
 
 } // namespace engine

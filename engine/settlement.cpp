@@ -1,27 +1,33 @@
 #include "settlement.h"
 
+#include "project_input.h"
 #include "rocksettle.h"
 
 namespace engine {
 
-void runSettlement(SettlementState &s, Real T, int NRL, const TzInput &tz, const RockContext &rock,
-                   ReportWriter &report, ReportWriter &runtime, TzDataFile *tzdata, int &IERR)
+using tarnel::ResultCode;
+
+ResultCode runSettlement(SettlementState &s, Real T, int NRL, const TzInput &tz, const RockContext &rock,
+                         ReportWriter &report, ReportWriter &runtime, TzDataFile *tzdata)
 {
-    if (T < 4 || T > 7) {
-        for (int mode = 1; mode <= 3; ++mode) {
+    // T is the real read from the file: a fractional code between 4 and 7 matches no method.
+    auto code = [](MaterialType type) { return static_cast<Real>(type); };
+    if (T < code(kStrongRockSideOrBase) || T > code(kStrongRock)) {
+        for (int mode = kTrend; mode <= kLowerBound; ++mode) {
             s.MODE = mode;
-            TZPILE(tz, mode, s.table, report, runtime, tzdata ? tzdata->rewrite() : nullptr, IERR);
-            if (IERR > 0)
-                return;
+            const ResultCode result = TZPILE(tz, mode, s.table, report, runtime, tzdata ? tzdata->rewrite() : nullptr);
+            if (result != ResultCode::kNormal)
+                return result;
         }
     }
-    if (NRL > 0 && (T == 4 || T == 7))
+    if (NRL > 0 && (T == code(kStrongRockSideOrBase) || T == code(kStrongRock)))
         SETROCK(rock, s.table, report, runtime);
-    if (T == 5)
+    if (T == code(kDecomposedRock))
         SETDECO(rock, s.table, report, runtime);
     rock.rock->weakModulus = {};
-    if (NRL > 0 && T == 6)
+    if (NRL > 0 && T == code(kWeakRock))
         SETWEAK(rock, s.table, report, runtime);
+    return ResultCode::kNormal;
 }
 
 namespace {
@@ -36,7 +42,7 @@ void r4(ReportWriter &plot, Real a, Real b, Real c, Real d)
 void writeSettlementOutput(const SettlementState &s, bool si, ReportWriter &report, ReportWriter &plot)
 {
     const SettlementTable &t = s.table;
-    if (s.MODE > 1) {
+    if (s.MODE > kTrend) {
         for (int pair = 0; pair < 3; ++pair)
             for (int i = 0; i < 15; ++i)
                 r4(plot, t.QTOP[i][2 * pair], t.WTOP[i][2 * pair], t.QTOP[i][2 * pair + 1], t.WTOP[i][2 * pair + 1]);

@@ -8,17 +8,18 @@
 namespace engine {
 
 /// Run-wide load–settlement state: the result table and the curve family indicator MODE
-/// (0 until a t-z analysis has run, 3 afterwards).
+/// (0 until a t-z analysis has run, kLowerBound afterwards).
 struct SettlementState {
     SettlementTable table;
     int MODE = 0;
 };
 
-/// Chooses the method by the tip layer's SOIL value T: t-z for soils (three families, stopping
-/// at a positive IERR; each family rewrites tzdata, when given); the rock-socket methods when NRL, the rock layers below the first down
-/// to the tip, is above 0 (decomposed rock needs none).
-void runSettlement(SettlementState &state, Real T, int NRL, const TzInput &tz, const RockContext &rock,
-                   ReportWriter &report, ReportWriter &runtime, TzDataFile *tzdata, int &IERR);
+/// Chooses the method by the tip layer's SOIL value T, a real: t-z for soils (the three
+/// families in turn, each rewriting tzdata, when given; a failure ends the step and is
+/// returned); the rock-socket methods when NRL, the rock layers below the first down to the
+/// tip, is above 0 (decomposed rock needs none).
+tarnel::ResultCode runSettlement(SettlementState &state, Real T, int NRL, const TzInput &tz, const RockContext &rock,
+                                 ReportWriter &report, ReportWriter &runtime, TzDataFile *tzdata);
 
 /// After the capacity rows of a diameter: 45 plot records after a t-z analysis, otherwise the
 /// report table and 15 plot records of the first curve.

@@ -1,5 +1,6 @@
 #include "shaft_table.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -39,11 +40,12 @@ Shaft shaftGeometry(const ProjectInput &run, Real D)
     s.Ab = kPi * s.DB * s.DB / 4;
     if (s.bell) {
         s.toe = D <= 3.52f ? 0.25f : 0.5f;
-        s.HBELL = (s.DB - D) / (2 * std::tan(run.BELANG / 57.29f)) + s.toe;
-        // Frustum of the bell plus the cylindrical toe.
-        s.VOLBELL = (kPi * (s.HBELL - s.toe) / 3 * (D * D / 4 + D * s.DB / 4 + s.DB * s.DB / 4) + s.toe * s.Ab) / 27;
+        s.HBELL = (s.DB - D) / (2 * std::tan(run.BELANG / kDegreesPerRadianBell)) + s.toe;
+        // Frustum of the bell plus the cylindrical toe, cubic yards.
+        s.VOLBELL = (kPi * (s.HBELL - s.toe) / 3 * (D * D / 4 + D * s.DB / 4 + s.DB * s.DB / 4) + s.toe * s.Ab) /
+                    kCubicFeetPerCubicYard;
     }
-    s.steelArea = kPi * 0.01f * D * D / 4 * 144;
+    s.steelArea = kPi * 0.01f * D * D / 4 * kSquareInchesPerSquareFoot;
     s.zone = static_cast<int>(boundedFeet(2 * s.DB, false));
     return s;
 }
@@ -108,7 +110,7 @@ DepthWalk walkProfile(Profile &pr, const Shaft &shaft, RunRock &rock)
             rec.rockFlag = w.rockFlag;
             rec.f = r.f;
             rec.L = static_cast<Real>(m);
-            rec.volume = (rec.L - shaft.HBELL) * shaft.stemArea / 27 + shaft.VOLBELL;
+            rec.volume = (rec.L - shaft.HBELL) * shaft.stemArea / kCubicFeetPerCubicYard + shaft.VOLBELL;
             rec.Ab = w.Ab;
             const Real unitBase = w.Ab > 0 ? r.QB / w.Ab : 0;
             if (!lw.stepped) {
@@ -133,7 +135,8 @@ Real averagedBase(const DepthWalk &walk, const Shaft &shaft, Real BS, int j)
     const int n = walk.state.zone;
     if (shaft.D < 1 || n <= 0)
         return walk.at(m0).base;
-    // Weights rise from 0 at the tip to 0.6 one base diameter down, then fall to 0.4.
+    // Weights over the zone of n feet below the tip, x = (m - m0) / n: rising from 0 at the tip to
+    // 0.6 one base diameter down (x = 0.5), then falling to 0.4 at two; unit: -.
     const bool startsAboveRock = walk.at(m0).rockFlag == 1;
     Real lastAbove = walk.at(m0).base;
     Real sumWQ = 0, sumW = 0;
@@ -156,6 +159,7 @@ Real averagedBase(const DepthWalk &walk, const Shaft &shaft, Real BS, int j)
 
 int tipLayer(const Profile &pr, Real L)
 {
+    assert(!pr.layers.empty() && "a tip lies in a layer of the profile");
     for (std::size_t i = 0; i < pr.layers.size(); ++i)
         if (pr.layers[i].DEPTH > L)
             return static_cast<int>(i);
@@ -164,6 +168,7 @@ int tipLayer(const Profile &pr, Real L)
 
 CapacityTable capacityTable(Profile &pr, const Shaft &shaft, const DepthWalk &walk)
 {
+    assert(!pr.layers.empty() && "design control 1 reads the bottom of the profile");
     CapacityTable t;
     ProjectInput &run = pr.run;
     const bool si = pr.si();
@@ -189,15 +194,15 @@ CapacityTable capacityTable(Profile &pr, const Shaft &shaft, const DepthWalk &wa
         previousVolume = volume;
         row.tipLayer = tipLayer(pr, L);
         for (int i = 0; i <= row.tipLayer; ++i)
-            if (pr.layers[i].TYPE > 3)
+            if (pr.layers[i].TYPE > kClayShale)
                 ++row.rockLayers;
         Real QB = row.QB;
         Real lrfdQB = pr.layers[row.tipLayer].RFTIP * QB;
         const Real lrfdQS = rec.QSLRFD;
         if (uplift) {
-            // Concrete at 150 pcf less the buoyancy of the submerged stem (0.0312 tons/cu ft).
-            const Real buoyancy = L > run.WTD ? (L - run.WTD) * 0.0312f * shaft.D * shaft.D * 0.7854f : 0;
-            const Real WT = volume * 27 * 150 / 2000 - buoyancy;
+            // Concrete at 150 pcf less the buoyancy of the submerged stem (water at 0.0312 tons/cu ft).
+            const Real buoyancy = L > run.WTD ? (L - run.WTD) * 0.0312f * shaft.D * shaft.D * kQuarterPi : 0;
+            const Real WT = volume * kCubicFeetPerCubicYard * kConcretePcf / kPoundsPerTon - buoyancy;
             QB = WT;
             lrfdQB = WT;
             run.FSB = 1;

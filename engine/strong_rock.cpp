@@ -1,7 +1,9 @@
 #include "strong_rock.h"
 
+#include <cassert>
 #include <cmath>
 
+#include "project_input.h"
 #include "report.h"
 #include "rock_tables.h"
 #include "units.h"
@@ -19,6 +21,9 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
 {
     StrongRockResult result;
     const int NL = in.NL;
+    [[maybe_unused]] const auto holdsNL = [NL](const auto &v) { return v.size() > static_cast<std::size_t>(NL); };
+    assert(NL >= 1 && holdsNL(in.depth) && holdsNL(in.type) && holdsNL(in.QSCUM) && holdsNL(in.ELtop) &&
+           holdsNL(in.ELbottom) && holdsNL(in.RQDtop) && holdsNL(in.RQDbottom) && "layer vectors run 0..NL, NL >= 1");
     auto &Q = table.QTOP;
     auto &W = table.WTOP;
     for (int k = 0; k < 15; ++k)
@@ -28,7 +33,7 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
     int NROCK = 0;
     Real sumRqd = 0, sumEl = 0;
     for (int i = 2; i <= NL; ++i) {
-        if (in.type[i] <= 3)
+        if (in.type[i] <= kClayShale)
             continue;
         const Real thickness = in.depth[i] - in.depth[i - 1];
         ++NROCK;
@@ -54,7 +59,7 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
     }
     const Real Ds = in.DRATIO * in.BDS;
     result.Ds = Ds;
-    const Real Em = ELAVG * strongRockModulusRatio(RQDAVG);
+    const Real Em = ELAVG * strongRockModulusRatio(RQDAVG); // rock-mass modulus, tsf
     if (!(Ds > 0) || !(Em > 0) || !(in.Ec > 0) || !(in.D > 0)) {
         result.error = "THE ROCK SOCKET NEEDS A POSITIVE SOCKET DIAMETER, ROCK MODULUS AND CONCRETE MODULUS.";
         return result;
@@ -64,13 +69,15 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
     const Real LD = TROCK / Ds;
     const Real ECEM = in.Ec / Em;
     const Real IF = influenceFactor(LD, ECEM);
-    const Real area = in.Ec * Real(0.7854) * Ds * Ds;
+    const Real area = in.Ec * kQuarterPi * Ds * Ds; // axial stiffness EA of the socket, tons
     const Real D = in.D;
 
     Real QT[2]{}, FB[2]{}, FT[2]{};
     for (int b = 1; b <= 2; ++b) {
         const int c = b - 1;
         for (int k = 0; k < 15; ++k) {
+            // Socket head in elastic rock: base settlement w = Ds x carries QSOCK = Ds^2 x Em / IF
+            // (tons), held to the socket's capacity QULT; WR adds the socket's own shortening (ft).
             Real x = strongRockLevel(k + 1);
             const Real XMAX = IF * QULT / (Ds * Ds * Em);
             if (x > XMAX)
@@ -80,6 +87,8 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
             Q[k][0] = Q[k][1] = QSOCK;
             const Real WR = Ds * x + TROCK * QSOCK / area;
             const Real before = W[k][0];
+            // The side resistance above the socket is taken as fully mobilised at 0.017 ft, and in
+            // proportion to the movement below it; unit: tons.
             const Real FSOIL = before <= Real(0.017) ? QSSOIL * before / Real(0.017) : QSSOIL;
             W[k][0] = ZR * QSOCK / area + WR;
             Q[k][0] = FSOIL + QSOCK;
@@ -111,7 +120,7 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
                 QT[c] = QB0 + QSL * FB[c];
                 Real WT = WL0;
                 for (int pass = 1;; ++pass) {
-                    const Real DW = DL * QT[c] / (D * Real(0.7854) * D * in.Ec * D);
+                    const Real DW = DL * QT[c] / (D * kQuarterPi * D * in.Ec * D);
                     WT = WL0 + DW;
                     sideTransferFraction(in.type[IL], b, WT, FT[c]);
                     const Real QPREV = QT[c];
@@ -134,16 +143,16 @@ StrongRockResult SETROCK(const StrongRockInput &in, SettlementTable &table)
         result.heading = true;
         for (int k = 0; k < 15; ++k)
             if (W[k][0] > 0) {
-                W[k][0] *= 12;
-                W[k][1] *= 12;
+                W[k][0] *= kInchesPerFoot;
+                W[k][1] *= kInchesPerFoot;
             }
     } else {
         for (int k = 0; k < 15; ++k)
             if (W[k][0] > 0) {
                 W[k][0] = metresFromFeet(W[k][0]);
                 W[k][1] = metresFromFeet(W[k][1]);
-                Q[k][0] *= Real(8.896);
-                Q[k][1] *= Real(8.896);
+                Q[k][0] *= kKNPerTon;
+                Q[k][1] *= kKNPerTon;
             }
     }
     return result;

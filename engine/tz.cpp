@@ -1,19 +1,31 @@
 #include "tz.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
+#include "project_input.h"
+#include "units.h"
 
 namespace engine {
 namespace {
 
+using tarnel::ResultCode;
+
 constexpr Real kTol = 0.0001f; // in
 constexpr int kMaxPasses = 1000;
 
+// Rows of the curve tables. The side takes the sand row for sand only; the tip also for gravelly
+// sand and gravel.
+constexpr int kClayRow = 0, kSandRow = 1;
+
+// Normalised t-z curves of the shaft side, movement at ten points over the shaft diameter,
+// [clay, sand][point]; unit: -.
 constexpr Real kSideMove[2][10] = {
     {0, 0.001f, 0.002f, 0.003f, 0.005f, 0.006f, 0.008f, 0.012f, 0.016f, 0.02f},  // clay
     {0, 0.001f, 0.002f, 0.003f, 0.005f, 0.006f, 0.008f, 0.012f, 0.016f, 0.1f}}; // sand
-// Normalized load transfer: [clay, sand][MODE - 1][point].
+// Unit load transfer at those points over its maximum TMAX, [clay, sand][curve family - 1][point];
+// unit: -.
 constexpr Real kSideLoad[2][3][10] = {
     {{0, 0.51f, 0.72f, 0.9f, 0.925f, 0.945f, 0.955f, 0.925f, 0.9f, 0.835f},
      {0, 0.74f, 0.92f, 0.97f, 1.01f, 1.02f, 1.02f, 1, 0.96f, 0.92f},
@@ -21,7 +33,11 @@ constexpr Real kSideLoad[2][3][10] = {
     {{0, 0.335f, 0.58f, 0.72f, 0.86f, 0.91f, 0.95f, 0.965f, 0.96f, 0.95f},
      {0, 0.45f, 0.76f, 0.9f, 0.98f, 1, 1, 1, 1, 1},
      {0, 0.22f, 0.4f, 0.54f, 0.74f, 0.82f, 0.9f, 0.93f, 0.92f, 0.9f}}};
+// Normalised q-w curve of the base: tip movement at ten points over the larger of stem and base
+// diameter; unit: -.
 constexpr Real kTipMove[10] = {0, 0.005f, 0.01f, 0.015f, 0.025f, 0.03f, 0.04f, 0.05f, 0.07f, 0.1f};
+// Tip load at those points over the ultimate base resistance, [clay, sand][curve family - 1][point];
+// unit: -. The sand curves go on rising past the ultimate base resistance.
 constexpr Real kTipLoad[2][3][10] = {
     {{0, 0.395f, 0.56f, 0.7f, 0.865f, 0.9f, 0.95f, 0.97f, 0.98f, 0.991f},
      {0, 0.59f, 0.75f, 0.86f, 0.96f, 0.98f, 0.995f, 0.995f, 0.994f, 0.992f},
@@ -37,6 +53,7 @@ struct Point {
 // Linear in x; the first point strictly deeper ends the interval; past the end the last value.
 Real strictlyDeeper(const std::vector<Point> &p, Real x)
 {
+    assert(!p.empty() && "a profile has a point for each layer end");
     for (std::size_t k = 1; k < p.size(); ++k)
         if (p[k].x > x)
             return p[k - 1].y + (p[k].y - p[k - 1].y) * (x - p[k - 1].x) / (p[k].x - p[k - 1].x);
@@ -47,6 +64,7 @@ Real strictlyDeeper(const std::vector<Point> &p, Real x)
 template <class X, class Y>
 Real notBelow(const X &xs, const Y &ys, int n, Real x)
 {
+    assert(n > 0 && "a curve of at least one point");
     if (x <= xs[0])
         return ys[0];
     for (int k = 1; k < n; ++k)
@@ -61,6 +79,7 @@ Real readCurve(const TzCurve &c, Real w) { return notBelow(c.w, c.t, 10, w); }
 
 Real transferAt(const std::vector<TzCurve> &curves, Real z, Real w)
 {
+    assert(!curves.empty() && "the curve table is complete before the shaft is solved");
     std::size_t c = 0;
     while (c < curves.size() - 1 && curves[c].depth < z)
         ++c;
@@ -77,39 +96,44 @@ Real transferAt(const std::vector<TzCurve> &curves, Real z, Real w)
 
 TzResult computeTz(const TzInput &in, int MODE)
 {
+    assert(!in.layers.empty() && "the strength profiles are built from the layers");
+    assert(in.NROWS > 0 && "one shaft segment per capacity row, at least one");
     TzResult r;
-    const int m = MODE < 1 ? 0 : (MODE > 3 ? 2 : MODE - 1);
-    const Real OD = 12 * in.D;
-    const Real DTIP = 12 * in.DBASE;
-    const Real EP = in.si ? in.EcEntered / 6.894f : in.EcEntered;
-    const Real LP = 12 * in.L;
-    const Real QBP = 2000 * in.QB;
+    const int m = MODE < kTrend ? 0 : (MODE > kLowerBound ? 2 : MODE - 1);
+    const Real OD = kInchesPerFoot * in.D;
+    const Real DTIP = kInchesPerFoot * in.DBASE;
+    const Real EP = in.si ? in.EcEntered / kKPaPerPsiModulus : in.EcEntered;
+    const Real LP = kInchesPerFoot * in.L;
+    const Real QBP = kPoundsPerTon * in.QB;
     const int n = static_cast<int>(in.layers.size());
 
     std::vector<Real> xtop(n), xbot(n);
     for (int i = 0; i < n; ++i) {
-        xtop[i] = 12 * in.layers[i].top;
-        xbot[i] = 12 * in.layers[i].bottom;
+        xtop[i] = kInchesPerFoot * in.layers[i].top;
+        xbot[i] = kInchesPerFoot * in.layers[i].bottom;
         if (xbot[i] - xtop[i] < 1e-12f)
             xbot[i] = xtop[i] + 0.1f;
         if (i > 0)
             xtop[i] = xbot[i - 1];
     }
+    // Unit side and base resistance against depth, psi against in.
+    auto psi = [](Real tsf) { return tsf * kPoundsPerTon / kSquareInchesPerSquareFoot; };
     std::vector<Point> strength, base;
     for (int i = 0; i < n; ++i) {
         const TzLayer &L = in.layers[i];
-        strength.push_back({12 * L.top, L.sideTop * 2000 / 144});
-        strength.push_back({12 * L.bottom, L.sideBottom * 2000 / 144});
-        base.push_back({12 * L.top, L.baseTop * 2000 / 144});
-        base.push_back({12 * L.bottom, L.baseBottom * 2000 / 144});
+        strength.push_back({kInchesPerFoot * L.top, psi(L.sideTop)});
+        strength.push_back({kInchesPerFoot * L.bottom, psi(L.sideBottom)});
+        base.push_back({kInchesPerFoot * L.top, psi(L.baseTop)});
+        base.push_back({kInchesPerFoot * L.bottom, psi(L.baseBottom)});
     }
-    const Real stem = EP * 0.7854f * OD * OD;
-    const Real ae[2][3] = {{0, LP - 12 * in.HB, LP}, {stem, stem, EP * 0.7854f * DTIP * DTIP}};
+    // Axial stiffness EA, lb, against depth: the stem down to the bell, then the base.
+    const Real stem = EP * kQuarterPi * OD * OD;
+    const Real ae[2][3] = {{0, LP - kInchesPerFoot * in.HB, LP}, {stem, stem, EP * kQuarterPi * DTIP * DTIP}};
 
     std::vector<Real> sideX, sideY;
     for (const TzSidePoint &p : in.side) {
-        sideX.push_back(12 * p.depthFt);
-        sideY.push_back(p.fTsf * 2000 / 144);
+        sideX.push_back(kInchesPerFoot * p.depthFt);
+        sideY.push_back(psi(p.fTsf));
     }
 
     for (int i = 0; i < n; ++i) {
@@ -126,7 +150,7 @@ TzResult computeTz(const TzInput &in, int MODE)
     for (std::size_t j = 0; j < r.curves.size(); ++j) {
         TzCurve &c = r.curves[j];
         if (c.depth >= strength.back().x + 0.1f) {
-            r.IERR = 2;
+            r.IERR = ResultCode::kTzCurveBeyondProfile;
             r.failX = c.depth;
             r.curves.resize(j);
             return r;
@@ -134,7 +158,7 @@ TzResult computeTz(const TzInput &in, int MODE)
         c.TMAX = strictlyDeeper(strength, c.depth);
         if (j + 1 < r.curves.size() && !sideX.empty())
             c.TMAX = notBelow(sideX, sideY, static_cast<int>(sideX.size()), c.depth);
-        const int kind = c.type == 1 ? 1 : 0;
+        const int kind = c.type == kSand ? kSandRow : kClayRow;
         for (int p = 0; p < 10; ++p) {
             c.w[p] = OD * kSideMove[kind][p];
             c.t[p] = c.TMAX * kSideLoad[kind][m][p];
@@ -143,25 +167,27 @@ TzResult computeTz(const TzInput &in, int MODE)
 
     const Real DT = OD > DTIP ? OD : DTIP;
     const int K = in.tipType;
-    int tipKind = 1; // sand
-    if (K >= 2) {
+    int tipKind = kSandRow;
+    if (K >= kClay) {
         if (strength.back().x < LP) {
-            r.IERR = 4;
+            r.IERR = ResultCode::kTzTipBeyondProfile;
             r.failX = LP;
             return r;
         }
         if (base.back().x < LP) {
-            r.IERR = 5;
+            r.IERR = ResultCode::kTzTipBeyondBase;
             r.failX = LP;
             return r;
         }
-        tipKind = K > 7 ? 1 : 0;
+        tipKind = K > kStrongRock ? kSandRow : kClayRow; // gravelly sand and gravel take the sand curve
     }
     for (int p = 0; p < 10; ++p) {
         r.tipW[p] = DT * kTipMove[p];
         r.tipQ[p] = QBP * kTipLoad[tipKind][m][p];
     }
 
+    // Assumed tip movements, in: twelve fixed, then 1, 2.5 and 5 percent of the stem diameter,
+    // each at least 1.25 times the one before.
     Real WTIP[15] = {0.00001f, 0.00005f, 0.0001f, 0.005f, 0.0075f, 0.01f, 0.025f, 0.05f, 0.075f, 0.1f, 0.25f, 0.5f};
     WTIP[12] = 0.01f * OD;
     if (WTIP[12] < 0.5f)
@@ -175,7 +201,7 @@ TzResult computeTz(const TzInput &in, int MODE)
 
     const int NROWS = in.NROWS;
     const Real DZ = LP / NROWS;
-    const Real TOP = 12 * in.TOPLENG;
+    const Real TOP = kInchesPerFoot * in.TOPLENG;
     for (int k = 0; k < 15; ++k) {
         const Real W0 = WTIP[k];
         const Real QT = notBelow(r.tipW, r.tipQ, 10, W0);
@@ -190,7 +216,7 @@ TzResult computeTz(const TzInput &in, int MODE)
                 Real F = transferAt(r.curves, ZC, WM);
                 if (ZC < TOP)
                     F = 0;
-                const Real DQ = DZ * 3.1416f * OD * F;
+                const Real DQ = DZ * kPi4Places * OD * F;
                 Pn = P + DQ;
                 const Real AE = notBelow(ae[0], ae[1], 3, ZC);
                 Wn = W + DZ * (P + DQ / 2) / AE;
@@ -224,8 +250,8 @@ void warning(ReportWriter &out, Real x, int decimals, const char *text)
 
 } // namespace
 
-void TZPILE(const TzInput &in, int MODE, SettlementTable &table, ReportWriter &report, ReportWriter &runtime,
-            std::ostream *tzdata, int &IERR)
+ResultCode TZPILE(const TzInput &in, int MODE, SettlementTable &table, ReportWriter &report, ReportWriter &runtime,
+                  std::ostream *tzdata)
 {
     const bool si = in.si;
     const char *len = si ? " M." : "IN.", *force = si ? "KN." : "ton", *stress = si ? "KPA" : "PSI";
@@ -234,13 +260,12 @@ void TZPILE(const TzInput &in, int MODE, SettlementTable &table, ReportWriter &r
 
     tz.line("     NOTE: TZ CURVE DATA ARE AVAILABLE FOR SAND AND CLAY LAYERS ONLY.");
     tz.blank(2);
-    if (r.IERR == 2) {
+    if (r.IERR == ResultCode::kTzCurveBeyondProfile) {
         warning(report, r.failX, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1");
-        IERR = 2;
-        return;
+        return r.IERR;
     }
-    const Real lenOut = si ? 0.0254f : 1;
-    const Real stressOut = si ? 6.895f : 1;
+    const Real lenOut = si ? kMetresPerInch : 1;
+    const Real stressOut = si ? kKPaPerPsiTransfer : 1;
     tz.blank(2);
     tz.line("        T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD TRANSFER   PILE MOVEMENT");
     tz.blanks(11).text("NO.").blanks(6).text("POINTS").blanks(8).text(len);
@@ -251,18 +276,16 @@ void TZPILE(const TzInput &in, int MODE, SettlementTable &table, ReportWriter &r
         for (int p = 0; p < 10; ++p)
             tz.blanks(40).E(c.t[p] * stressOut, 17, 4).E(c.w[p] * lenOut, 16, 4).end();
     }
-    if (r.IERR == 4) {
+    if (r.IERR == ResultCode::kTzTipBeyondProfile) {
         warning(report, r.failX, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
         warning(runtime, r.failX, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
-        IERR = 4;
-        return;
+        return r.IERR;
     }
-    if (r.IERR == 5) {
+    if (r.IERR == ResultCode::kTzTipBeyondBase) {
         warning(report, r.failX, 2, "IS BEYOND THE EXTENT OF/     THE INPUT MAX. LOAD TRANSFER");
-        IERR = 5;
-        return;
+        return r.IERR;
     }
-    const Real forceOut = si ? 4.448f / 1000 : Real(1) / 2000;
+    const Real forceOut = si ? kNewtonsPerPound / 1000 : Real(1) / kPoundsPerTon;
     tz.blank(3);
     tz.line("        TIP   LOAD        TIP MOVEMENT");
     tz.blanks(12).text(force).blanks(15).text(len).end();
@@ -276,13 +299,13 @@ void TZPILE(const TzInput &in, int MODE, SettlementTable &table, ReportWriter &r
 
     static const char *const kTitles[] = {"RESULT FROM TREND (AVERAGED) LINE", "RESULT FROM UPPER-BOUND LINE",
                                           "RESULT FROM LOWER-BOUND LINE"};
-    const int m = MODE < 1 ? 1 : (MODE > 3 ? 3 : MODE);
+    const int m = MODE < kTrend ? kTrend : (MODE > kLowerBound ? kLowerBound : MODE);
     report.blank(3);
     report.blanks(8).text(kTitles[m - 1]).end();
     report.blank();
     report.line("        TOP  LOAD     TOP MOVEMENT       TIP LOAD      TIP  MOVEMENT");
     report.blanks(11).text(force).blanks(13).text(len).blanks(14).text(force).blanks(12).text(len).end();
-    const Real moveOut = si ? Real(1) / 39.37f : 1;
+    const Real moveOut = si ? Real(1) / kInchesPerMetre : 1;
     for (int k = 0; k < 15; ++k) {
         const Real topLoad = r.top[k] * forceOut, topMove = r.topW[k] * moveOut;
         const Real tipLoad = r.tip[k] * forceOut, tipMove = r.tipW15[k] * moveOut;
@@ -293,6 +316,7 @@ void TZPILE(const TzInput &in, int MODE, SettlementTable &table, ReportWriter &r
         table.QTOP[k][c + 1] = tipLoad;
         table.WTOP[k][c + 1] = tipMove;
     }
+    return ResultCode::kNormal;
 }
 
 } // namespace engine

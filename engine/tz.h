@@ -4,10 +4,18 @@
 #include <ostream>
 #include <vector>
 
+#include "handoff.h"
 #include "real.h"
 #include "report.h"
 
 namespace engine {
+
+/// The t-z curve families, numbered as MODE numbers them (and the plot data file after them).
+enum CurveFamily : int {
+    kTrend = 1,      // averaged
+    kUpperBound = 2,
+    kLowerBound = 3,
+};
 
 /// Load–settlement result table: 15 points by 6 columns; a column pair is one curve.
 struct SettlementTable {
@@ -48,23 +56,23 @@ struct TzCurve {
     std::array<Real, 10> w{}, t{};
 };
 
-/// Where the analysis stopped: 0 complete; 2, 4 or 5 the failure code.
+/// Where the analysis stopped: kNormal when complete, else the failure code.
 struct TzResult {
-    int IERR = 0;
+    tarnel::ResultCode IERR = tarnel::ResultCode::kNormal;
     Real failX = 0;                  // offending depth, in
-    std::vector<TzCurve> curves;     // complete unless IERR is 2
+    std::vector<TzCurve> curves;     // complete unless IERR is kTzCurveBeyondProfile
     std::array<Real, 10> tipW{}, tipQ{}; // in, lb
     Real top[15]{}, topW[15]{}, tip[15]{}, tipW15[15]{}; // lb and in
 };
 
-/// The t-z solution of one curve family (MODE 1 trend, 2 upper bound, 3 lower bound).
-/// The curve table has no fixed limit on layers; an equilibrium iteration stops after 1000
-/// passes.
+/// The t-z solution of one curve family (MODE a CurveFamily; below 1 reads as the trend, above
+/// 3 as the lower bound). The input holds at least one layer and one capacity row. The curve
+/// table has no fixed limit on layers; an equilibrium iteration stops after 1000 passes.
 TzResult computeTz(const TzInput &input, int MODE);
 
 /// Runs computeTz and writes "TZDATA.DAT" (to tzdata, when given), the report block and the
-/// run-time line; on success fills the MODE's column pair. IERR receives a failure code.
-void TZPILE(const TzInput &input, int MODE, SettlementTable &table, ReportWriter &report, ReportWriter &runtime,
-            std::ostream *tzdata, int &IERR);
+/// run-time line; on success fills the MODE's column pair. Returns computeTz's IERR.
+tarnel::ResultCode TZPILE(const TzInput &input, int MODE, SettlementTable &table, ReportWriter &report,
+                          ReportWriter &runtime, std::ostream *tzdata);
 
 } // namespace engine

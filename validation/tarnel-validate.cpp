@@ -15,6 +15,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/handoff.h"
 #include "validation.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ using namespace validation;
 
 namespace {
 
-constexpr const char *kVersion = "2012.7.15";
+using tarnel::kVersion;
 
 std::string readText(const fs::path &path)
 {
@@ -77,10 +78,10 @@ public:
         const std::string base = project.stem().string();
         fs::copy_file(project, scratch / project.filename());
         {
-            std::ofstream names(scratch / "names.dat");
+            std::ofstream names(scratch / tarnel::kNamesFile);
             names << kVersion << '\n';
-            for (const char *ext : {".tnd", ".tno", ".tnp", ".tnr"})
-                names << (scratch / (base + ext)).string() << '\n';
+            for (const std::string_view ext : tarnel::kRunFileExtensions)
+                names << (scratch / (base + std::string(ext))).string() << '\n';
         }
         // The engine reads names.dat from, and writes TZDATA.DAT into, the current folder.
         const fs::path previous = fs::current_path();

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "engine/handoff.h"
+
 namespace {
 
 const QString kCompleted = "Computations are completed.\rPlease, check output file for results or error messages.";
@@ -148,21 +150,8 @@ TRunNotes readRunOutcome(int result, const QString &runFile, const QString &repo
 
 QString engineResultMeaning(int code)
 {
-    switch (code) {
-    case 0: return "the run completed without warning";
-    case 1: return "the argument was not 15; nothing was read or written";
-    case 2:
-    case 4:
-    case 5: return "the t-z analysis stopped at a value beyond one of its input curves";
-    case 3: return "\"NEED ANOTHER SOIL LAYER\": the profile ends above the shaft the design needs";
-    case 6: return "a rock-socket or intermediate-geomaterial method met input it cannot compute with";
-    case 10: return "the project file is malformed, or holds a value no analysis can use";
-    case 11: return "names.dat is absent or has no version line";
-    case 12: return "a run file could not be opened or created (or writing it failed)";
-    case 13: return "names.dat was incomplete and no file names came from standard input";
-    case 14: return "an unexpected internal failure";
-    default: return "there may be errors";
-    }
+    const std::string_view meaning = tarnel::resultMeaning(code);
+    return QString::fromLatin1(meaning.data(), qsizetype(meaning.size()));
 }
 
 QString runCompletionText(int result, const TRunNotes &notes)

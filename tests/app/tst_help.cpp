@@ -217,7 +217,7 @@ private slots:
     // Every result the engine can return has its own entry under troubleshooting.
     void everyResultCodeIsExplained()
     {
-        const QString codes = readText(kSourceTree + "/engine/result_codes.h");
+        const QString codes = readText(kSourceTree + "/engine/handoff.h");
         static const QRegularExpression value("\\bk\\w+\\s*=\\s*(\\d+),");
         const QSet<QString> ids = idsOf(readText(kSourceManual + "/troubleshooting.html"));
         int count = 0;

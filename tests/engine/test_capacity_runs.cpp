@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "result_codes.h"
+#include "result_print.h"
 #include "whole_run.h"
 
 using namespace wholerun;
@@ -18,7 +18,7 @@ using namespace wholerun;
 TEST(CapacityRun, ProposedDepthWritesTheInterpolatedTable)
 {
     const RunOutput r = analyse("cap-clay-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     // OUTINC 5: rows at 5 and 10 ft, the stop at DGH = 10 ft.
     const auto rows = tableAfterHeads(r.report);
     ASSERT_EQ(rows.size(), 2u);
@@ -75,7 +75,7 @@ TEST(CapacityRun, PlotBlockOfAProposedDepth)
 TEST(CapacityRun, DesignLoadStopsAtTheFirstSufficientLength)
 {
     const RunOutput r = analyse("cap-clay-dc1.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     // 3 ft: QDN = 31.81275 / 3 + 1.296075 j exceeds 40 first at j = 23 (40.41; 39.12 at 22).
     const auto d3 = tableAfterHeads(r.report, 0);
     ASSERT_EQ(d3.size(), 23u);
@@ -113,7 +113,7 @@ TEST(CapacityRun, DesignLoadStopsAtTheFirstSufficientLength)
 TEST(CapacityRun, DesignLoadBeyondTheProfileNeedsAnotherLayer)
 {
     const RunOutput r = analyse("cap-need-layer.tnd");
-    EXPECT_EQ(r.result, engine::kNeedAnotherLayer);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNeedAnotherLayer);
     // Rows 1 to 33 (40 - 6 - 1), then the interpolated rows at 5 to 30 ft.
     EXPECT_EQ(tableAfterHeads(r.report).size(), 33u + 6u);
     const std::string message = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
@@ -126,7 +126,7 @@ TEST(CapacityRun, DesignLoadBeyondTheProfileNeedsAnotherLayer)
 TEST(CapacityRun, UpliftWeightAndBuoyancy)
 {
     const RunOutput r = analyse("cap-clay-uplift.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("     LENGTH  VOLUME     QS      WT      QU       QBD      QDN      QU/VOLUME\n"),
               std::string::npos);
     // f = 0.275 * UPRED 0.8 = 0.22 tsf, 2.07372 tons a foot. At 40 ft: volume 10.4733 cu yd,
@@ -146,7 +146,7 @@ TEST(CapacityRun, UpliftWeightAndBuoyancy)
 TEST(CapacityRun, SiUnitsWithLrfd)
 {
     const RunOutput r = analyse("cap-clay-si-lrfd.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("     LENGTH  VOLUME    QS     QB        QU      LRFD QS  LRFD QB   LRFD QU\n"
                             "      ( M )  (CU.M )  ( KN )   ( KN )  ( KN )   ( KN )   ( KN )  ( KN /CU.M) \n"),
               std::string::npos);
@@ -198,7 +198,7 @@ TEST(CapacityRun, BelledShaft)
     // BS 1: first tip j0 = nint(8.848) + 1 = 10 with one foot of side (ZSIDE 6). Base 6 ft:
     // QB = 28.278 * 4.5 = 127.25 tons. DGH 20: last row j = 20, ZSIDE 16, QS = 11 * 2.59215.
     const RunOutput r = analyse("cap-bell-clay.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     for (const char *line : {"      DIAMETER OF BASE          =    6.000  FT.\n",
                              "      END OF STEM TO BASE       =    2.848  FT.\n",
                              "      IGNORED BOTTOM PORTION    =    1.000  FT.\n",
@@ -223,7 +223,7 @@ TEST(CapacityRun, PlotAnnouncesTheDiametersAnalysed)
     // 0.9144 to 1.2192 m are 2.99996 and 3.99995 ft: trunc(1.99998) + 1 would announce two,
     // while the loop (DIALIM + 0.02 > D) analyses three.
     const RunOutput r = analyse("cap-si-diameters.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_EQ(count(r.report, "DRILLED SHAFT INFORMATION"), 3u);
     EXPECT_EQ(count(r.plot, " 3 12 3\n"), 3u);
 }
@@ -235,7 +235,7 @@ TEST(CapacityRun, SandByBetaBelowTheWaterTable)
     // are 1343.8 and 4376.8 psf, so QS = sum * 0.8 / 2000 * 6.284 = 3.378 and 11.002 tons.
     // Base: phi 34 gives 2.667 * 4 = 10.668 tsf on 3.142 ft2, 33.52 tons.
     const RunOutput r = analyse("cap-sand-beta.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = tableAfterHeads(r.report);
     ASSERT_EQ(rows.size(), 2u);
     const double qb = 33.5188;
@@ -253,7 +253,7 @@ TEST(CapacityRun, SiInterpolatedTableWithoutAStop)
     // at 9.754 m. Without a stop in design control 1 the interpolated rows at 2, 4, 6 and 8 m
     // follow (there is no proposed depth to cut them).
     const RunOutput r = analyse("cap-need-layer-si.tnd");
-    EXPECT_EQ(r.result, engine::kNeedAnotherLayer);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNeedAnotherLayer);
     const auto rows = tableAfterHeads(r.report);
     ASSERT_EQ(rows.size(), 32u + 4u);
     EXPECT_NEAR(rows[31][0], 9.8, 1e-9);
@@ -270,7 +270,7 @@ TEST(CapacityRun, LrfdBaseFactorOfTheLayerHoldingTheTip)
     // 0.4667 * 63.6255) / 2.2 = 38.56 tons. The 9 ft tip lies in the upper layer (RFTIP 0.4),
     // the 10 ft tip in the lower one (its bottom 10 is not below 10): 0.7 * 63.6255 = 44.54.
     const wholerun::RunOutput r = wholerun::analyse("cap-lrfd-layers.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto plot = wholerun::lines(r.plot);
     ASSERT_GT(plot.size(), 3u + 2 * 14);
     EXPECT_EQ(wholerun::numbers(plot[0]), (std::vector<double>{1, 16, 3}));
@@ -309,7 +309,7 @@ TEST(CapacityRun, CurveBelowTheStrengthProfileStopsTheRun)
     // A second layer 0.3 ft thick rounds to no thickness: its first curve lies at 360 + 12.01
     // in, 0.1 in or more below the profile's end at 360 in. The trend run stops with code 2.
     const wholerun::RunOutput r = wholerun::analyse("cap-thin-bottom.tnd");
-    EXPECT_EQ(r.result, 2);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kTzCurveBeyondProfile);
     EXPECT_TRUE(r.report.ends_with("\n\n" + std::string(29, ' ') + "**** WARNING ****\n" +
                                    "     THE VALUE OF X =0.372E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1\n"));
     EXPECT_EQ(r.plot, "") << "no plot block after the stop";
@@ -322,7 +322,7 @@ TEST(CapacityRun, SummaryThenTheWeakRockNote)
 {
     // Type 4 rock of 100000 psf = 694 psi at the bottom: the summary, then the closing note.
     const wholerun::RunOutput r = wholerun::analyse("cap-rock-note.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const std::string note = "\n\n     ROCK WITH COMPRESSIVE STRENGTH LESS THAN 1000 PSI (6894 kPA)\n"
                              "     ------------------------------------------------------------\n"
                              "     IF THE SETTLEMENT IS LESS THAN 0.4 IN. (10 mm), THE LOAD IS\n"
@@ -343,7 +343,7 @@ TEST(CapacityRun, UpliftWithLrfdTakesTheWeightUnfactored)
     // factored: at 10 ft WT = 2.6183 * 27 * 150 / 2000 = 5.3021 (above the water table); at
     // 40 ft 10.4733 * 2.025 - 30 * 0.0312 * 9 * 0.7854 = 14.5923.
     const wholerun::RunOutput r = wholerun::analyse("cap-uplift-lrfd.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("     LENGTH  VOLUME     QS      WT      QU     LRFD QS      WT   LRFD QU\n"
                             "     (FEET)  (CU.YDS) (TONS)   (TONS)  (TONS)   (TONS)   (TONS)    (TONS)\n"),
               std::string::npos);
@@ -366,7 +366,7 @@ TEST(CapacityRun, SandBelowWeakRockUnderWaterGainsSideResistance)
     // 3 ft shaft. The rock adds no effective stress, so the k-th foot of sand carries
     // 9.426 x 57.6 (k - 0.5) / 4000 tons: 10 ft of sand add 6.787 tons, 20 ft 27.147, 30 ft 61.08.
     const RunOutput en = analyse("cap-sand-below-weak-rock.tnd");
-    EXPECT_EQ(en.result, engine::kNormal);
+    EXPECT_EQ(en.result, tarnel::ResultCode::kNormal);
     const auto rows = tableAfterHeads(en.report);
     ASSERT_EQ(rows.size(), 7u);
     ASSERT_NEAR(rows[3][0], 40, 1e-9);
@@ -377,7 +377,7 @@ TEST(CapacityRun, SandBelowWeakRockUnderWaterGainsSideResistance)
     }
     // In SI the rows lie a hair off whole feet; the side resistance still rises through the sand.
     const RunOutput si = analyse("cap-sand-below-weak-rock-si.tnd");
-    EXPECT_EQ(si.result, engine::kNormal);
+    EXPECT_EQ(si.result, tarnel::ResultCode::kNormal);
     const auto siRows = tableAfterHeads(si.report);
     ASSERT_EQ(siRows.size(), 7u);
     for (std::size_t i = 4; i < siRows.size(); ++i)

@@ -9,6 +9,7 @@
 #include "whole_run.h"
 
 using namespace engine;
+using tarnel::ResultCode;
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(TzAnalysis, TipMovementsScaleWithTheDiameter)
         TzInput in = shaft();
         in.D = in.DBASE = c.D;
         const TzResult r = computeTz(in, 1);
-        ASSERT_EQ(r.IERR, 0);
+        ASSERT_EQ(r.IERR, ResultCode::kNormal);
         EXPECT_NEAR(r.tipW15[0], 0.00001, 1e-9);
         EXPECT_NEAR(r.tipW15[11], 0.5, 1e-7);
         EXPECT_NEAR(r.tipW15[12], c.w13, 1e-5);
@@ -73,7 +74,7 @@ TEST(TzAnalysis, IgnoredTopCarriesNoLoadButCompresses)
     TzInput in = shaft();
     in.TOPLENG = 10;
     const TzResult r = computeTz(in, 1);
-    ASSERT_EQ(r.IERR, 0);
+    ASSERT_EQ(r.IERR, ResultCode::kNormal);
     // Tip at 1.8 in = 0.05 DT: the clay trend tip curve's 0.97 of 100000 lb.
     EXPECT_NEAR(r.tip[14], 97000, 0.5);
     EXPECT_NEAR(r.top[14], r.tip[14], 1e-3);
@@ -98,7 +99,7 @@ TEST(TzAnalysis, SideTransferOfARigidShaft)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const TzResult r = computeTz(shaft(c.type, 1e12f), c.mode);
-        ASSERT_EQ(r.IERR, 0);
+        ASSERT_EQ(r.IERR, ResultCode::kNormal);
         const double side = 120 * 3.1416 * 36 * 3.81944 * c.factor;
         EXPECT_NEAR(r.top[14], 100000 * c.tipFactor + side, 2.0);
         EXPECT_NEAR(r.topW[14], 1.8, 1e-4);
@@ -131,7 +132,7 @@ TEST(TzAnalysis, SegmentMidpointOnTheIgnoredTopCarriesLoad)
             in.side.push_back({static_cast<Real>(5 + j), 0.275f});
         in.TOPLENG = c.TOPLENG;
         const TzResult r = computeTz(in, 1);
-        ASSERT_EQ(r.IERR, 0);
+        ASSERT_EQ(r.IERR, ResultCode::kNormal);
         // A rigid shaft moves 1.8 in everywhere, past the clay trend curve's last point.
         const double segment = 600.0 / 45 * 3.1416 * 36 * 3.81944 * 0.835;
         EXPECT_NEAR(r.top[14] - r.tip[14], c.carrying * segment, 1.0);
@@ -144,20 +145,18 @@ TEST(TzAnalysis, TipBelowTheProfile)
     clay.layers[0].bottom = 10;
     clay.L = 12;
     const TzResult r = computeTz(clay, 1);
-    EXPECT_EQ(r.IERR, 4);
+    EXPECT_EQ(r.IERR, ResultCode::kTzTipBeyondProfile);
     EXPECT_NEAR(r.failX, 144, 1e-4);
 
     TzInput sand = shaft(1);
     sand.layers[0].bottom = 10;
     sand.L = 12;
-    EXPECT_EQ(computeTz(sand, 1).IERR, 0) << "a sand tip checks no profile";
+    EXPECT_EQ(computeTz(sand, 1).IERR, ResultCode::kNormal) << "a sand tip checks no profile";
 
     SettlementTable table;
     std::ostringstream report, runtime, tz;
     ReportWriter rep(&report), run(&runtime);
-    int IERR = 0;
-    TZPILE(clay, 1, table, rep, run, &tz, IERR);
-    EXPECT_EQ(IERR, 4);
+    EXPECT_EQ(TZPILE(clay, 1, table, rep, run, &tz), ResultCode::kTzTipBeyondProfile);
     const std::string warning = "\n" + std::string(29, ' ') + "**** WARNING ****\n" +
                                 "     THE VALUE OF X = 0.14E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n";
     EXPECT_EQ(report.str(), warning);
@@ -170,7 +169,7 @@ TEST(TzAnalysis, ZeroThicknessLayerGetsATenthOfAnInch)
     TzInput in = shaft();
     in.layers = {{2, 0, 0, 0.275f, 0.275f, 4.5f, 4.5f}, {2, 0, 30, 0.275f, 0.275f, 4.5f, 4.5f}};
     const TzResult r = computeTz(in, 1);
-    ASSERT_EQ(r.IERR, 0);
+    ASSERT_EQ(r.IERR, ResultCode::kNormal);
     ASSERT_EQ(r.curves.size(), 10u);
     EXPECT_NEAR(r.curves[4].depth, 0.1 - 0.01, 1e-6);
     EXPECT_NEAR(r.curves[5].depth, 0.1 + 12.01, 1e-5) << "the next layer starts at the moved bottom";
@@ -181,9 +180,7 @@ TEST(TzAnalysis, ReportBlockAndResultColumns)
     SettlementTable table;
     std::ostringstream report, runtime;
     ReportWriter rep(&report), run(&runtime);
-    int IERR = 0;
-    TZPILE(shaft(), 2, table, rep, run, nullptr, IERR);
-    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(TZPILE(shaft(), 2, table, rep, run, nullptr), ResultCode::kNormal);
     const std::string head = "\n\n\n        RESULT FROM UPPER-BOUND LINE\n\n"
                              "        TOP  LOAD     TOP MOVEMENT       TIP LOAD      TIP  MOVEMENT\n"
                              "           ton             IN.              ton            IN.\n";
@@ -212,9 +209,7 @@ TEST(TzAnalysis, SiCurveFileAndReport)
     SettlementTable table;
     std::ostringstream report, runtime, tz;
     ReportWriter rep(&report), run(&runtime);
-    int IERR = 0;
-    TZPILE(in, 1, table, rep, run, &tz, IERR);
-    ASSERT_EQ(IERR, 0);
+    ASSERT_EQ(TZPILE(in, 1, table, rep, run, &tz), ResultCode::kNormal);
     const auto lines = wholerun::lines(tz.str());
     ASSERT_GT(lines.size(), 20u);
     EXPECT_EQ(lines[5], "        T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD TRANSFER   PILE MOVEMENT");
@@ -264,7 +259,7 @@ TEST(TzAnalysis, CompressibleSegmentIteratesOnTheMidpointMovement)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const TzResult r = computeTz(oneSegment(), 1);
-        ASSERT_EQ(r.IERR, 0);
+        ASSERT_EQ(r.IERR, ResultCode::kNormal);
         EXPECT_NEAR(r.top[c.k], c.top, 0.05);
         EXPECT_NEAR(r.topW[c.k], c.topW, 2e-7);
     }
@@ -280,7 +275,7 @@ TEST(TzAnalysis, SideProfileIsHeldAtItsEnds)
     in.side = {{6, 0.2f}, {10, 0.4f}};
     in.NROWS = 2;
     const TzResult r = computeTz(in, 1);
-    ASSERT_EQ(r.IERR, 0);
+    ASSERT_EQ(r.IERR, ResultCode::kNormal);
     ASSERT_EQ(r.curves.size(), 5u);
     const double psi = 2000.0 / 144;
     const double expected[5] = {0.2 * psi, 0.2 * psi, 0.3 * psi, 0.4 * psi, 0.1 * psi};

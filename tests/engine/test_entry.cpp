@@ -6,13 +6,18 @@
 #include <sstream>
 #include <thread>
 
-#include "result_codes.h"
+#include "result_print.h"
 #include "run.h"
 #include "scratch_dir.h"
 
 namespace {
 
 using Entry = int (*)(int);
+using tarnel::ResultCode;
+
+// The version as names.dat carries it, and the 12-character field the banner shows it in.
+const std::string kVersion = tarnel::kVersion;
+const std::string kVersionField = kVersion + std::string(12 - kVersion.size(), ' ');
 
 class Library {
 public:
@@ -62,7 +67,7 @@ TEST(Entry, WrongCodeReadsAndWritesNothing)
     const Entry run = lib.entry("_ITARNEL");
     for (int code : {0, 16, -15}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(run(code), engine::kWrongCode);
+        EXPECT_EQ(run(code), tarnel::value(ResultCode::kWrongCode));
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -71,9 +76,9 @@ TEST(Entry, ReportHeadAndInputEcho)
 {
     ScratchDir dir;
     writeFile(dir.file("pier.tnd"), exampleProject("stiff-clay.tnd"));
-    writeFile("names.dat", namesDat(dir, "2012.7.15", "pier", "\r\n"));
+    writeFile("names.dat", namesDat(dir, kVersion, "pier", "\r\n"));
     Library lib;
-    ASSERT_EQ(lib.entry("_ITARNEL")(15), 0);
+    ASSERT_EQ(lib.entry("_ITARNEL")(15), tarnel::value(ResultCode::kNormal));
 
     const std::string report = readFile(dir.file("pier.tno"));
     EXPECT_EQ(report.find('\r'), std::string::npos) << "engine files end lines with LF";
@@ -82,7 +87,7 @@ TEST(Entry, ReportHeadAndInputEcho)
     const std::vector<std::string> head = {
         rule,
         "",
-        "                      TARNEL for Windows, Version 2012.7.15   ",
+        "                      TARNEL for Windows, Version " + kVersionField,
         "",
         "                    VERTICALLY LOADED DRILLED SHAFT ANALYSIS",
         "",
@@ -130,10 +135,11 @@ TEST(Entry, VersionIsCutAtTwelveCharacters)
 {
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), exampleProject("stiff-clay.tnd"));
-    writeFile("names.dat", namesDat(dir, "2012.7.15-beta-3", "p", "\n"));
+    writeFile("names.dat", namesDat(dir, kVersion + "-beta-3", "p", "\n"));
     Library lib;
-    ASSERT_EQ(lib.entry("ITARNEL")(15), 0);
-    EXPECT_EQ(lines(readFile(dir.file("p.tno")))[2], "                      TARNEL for Windows, Version 2012.7.15-be");
+    ASSERT_EQ(lib.entry("ITARNEL")(15), tarnel::value(ResultCode::kNormal));
+    EXPECT_EQ(lines(readFile(dir.file("p.tno")))[2],
+              "                      TARNEL for Windows, Version " + (kVersion + "-beta-3").substr(0, 12));
 }
 
 TEST(Entry, SecondRunStartsAfresh)
@@ -142,11 +148,11 @@ TEST(Entry, SecondRunStartsAfresh)
     Library lib;
     const Entry run = lib.entry("_ITARNEL");
     writeFile(dir.file("p.tnd"), "broken\n1\n");
-    writeFile("names.dat", namesDat(dir, "2012.7.15", "p", "\n"));
-    EXPECT_EQ(run(15), engine::kInputError);
+    writeFile("names.dat", namesDat(dir, kVersion, "p", "\n"));
+    EXPECT_EQ(run(15), tarnel::value(ResultCode::kInputError));
 
     writeFile(dir.file("p.tnd"), exampleProject("belled-clay-shale.tnd"));
-    EXPECT_EQ(run(15), 0) << "IERR starts at 0 again";
+    EXPECT_EQ(run(15), tarnel::value(ResultCode::kNormal)) << "IERR starts at 0 again";
     const std::string report = readFile(dir.file("p.tno"));
     EXPECT_TRUE(report.starts_with("     ====")) << "a complete new report";
     EXPECT_EQ(report.find("ERROR"), std::string::npos);
@@ -158,7 +164,7 @@ TEST(Entry, CallsFromTwoThreadsDoNotMix)
 {
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), exampleProject("stiff-clay.tnd"));
-    writeFile("names.dat", namesDat(dir, "2012.7.15", "p", "\n"));
+    writeFile("names.dat", namesDat(dir, kVersion, "p", "\n"));
     Library lib;
     const Entry run = lib.entry("_ITARNEL");
     int results[2] = {-1, -1};
@@ -177,22 +183,22 @@ TEST(Entry, MissingOrEmptyHandOffFailsCleanly)
     ScratchDir dir;
     Library lib;
     const Entry run = lib.entry("_ITARNEL");
-    EXPECT_EQ(run(15), engine::kNoHandOff);
+    EXPECT_EQ(run(15), tarnel::value(ResultCode::kNoHandOff));
     writeFile("names.dat", "");
-    EXPECT_EQ(run(15), engine::kNoHandOff);
+    EXPECT_EQ(run(15), tarnel::value(ResultCode::kNoHandOff));
 }
 
 TEST(Entry, RunFileThatCannotBeCreated)
 {
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), exampleProject("stiff-clay.tnd"));
-    writeFile("names.dat", "2012.7.15\n" + dir.file("p.tnd") + "\n" + dir.file("no/such/p.tno") + "\n" +
+    writeFile("names.dat", kVersion + "\n" + dir.file("p.tnd") + "\n" + dir.file("no/such/p.tno") + "\n" +
                                dir.file("p.tnp") + "\n" + dir.file("p.tnr") + "\n");
     Library lib;
-    EXPECT_EQ(lib.entry("_ITARNEL")(15), engine::kCannotOpen);
-    writeFile("names.dat", "2012.7.15\n" + dir.file("absent.tnd") + "\n" + dir.file("p.tno") + "\n" +
+    EXPECT_EQ(lib.entry("_ITARNEL")(15), tarnel::value(ResultCode::kCannotOpen));
+    writeFile("names.dat", kVersion + "\n" + dir.file("absent.tnd") + "\n" + dir.file("p.tno") + "\n" +
                                dir.file("p.tnp") + "\n" + dir.file("p.tnr") + "\n");
-    EXPECT_EQ(lib.entry("_ITARNEL")(15), engine::kCannotOpen);
+    EXPECT_EQ(lib.entry("_ITARNEL")(15), tarnel::value(ResultCode::kCannotOpen));
     EXPECT_FALSE(std::filesystem::exists(dir.file("p.tno"))) << "nothing is created when the project is missing";
 }
 
@@ -200,11 +206,11 @@ TEST(HandOff, ShortNamesDatAsksAtTheConsole)
 {
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), exampleProject("stiff-clay.tnd"));
-    writeFile("names.dat", "2012.7.15\n" + dir.file("p.tnd") + "\n" + dir.file("p.tno") + "\n");
+    writeFile("names.dat", kVersion + "\n" + dir.file("p.tnd") + "\n" + dir.file("p.tno") + "\n");
     std::ostringstream prompts, failures;
     std::istringstream answers(dir.file("p.tnd") + "\n" + dir.file("q.tno") + "\r\n" + dir.file("q.tnp") + "\n");
     engine::Console console{nullptr, &prompts, &answers, &failures};
-    EXPECT_EQ(engine::runFromHandOff(console), 0);
+    EXPECT_EQ(engine::runFromHandOff(console), ResultCode::kNormal);
     EXPECT_EQ(prompts.str(), "\n       ENTER THE NAME FOR THE INPUT FILE\n ENTER >"
                              "\n       ENTER A NAME FOR THE OUTPUT FILE:\n ENTER >"
                              "\n\n       ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE.\n ENTER >");
@@ -214,7 +220,7 @@ TEST(HandOff, ShortNamesDatAsksAtTheConsole)
 
     std::istringstream tooFew(dir.file("p.tnd") + "\n");
     console.answers = &tooFew;
-    EXPECT_EQ(engine::runFromHandOff(console), engine::kNoFileNames);
+    EXPECT_EQ(engine::runFromHandOff(console), ResultCode::kNoFileNames);
     EXPECT_NE(failures.str().find("names.dat"), std::string::npos);
 }
 
@@ -254,7 +260,7 @@ TEST(RunHead, DateAndTimeLine)
 
 TEST(RunHead, VersionField)
 {
-    EXPECT_EQ(engine::versionField("2012.7.15"), "2012.7.15   ");
-    EXPECT_EQ(engine::versionField("2012.7.15\r"), "2012.7.15   ");
-    EXPECT_EQ(engine::versionField("2012.7.15.1234"), "2012.7.15.12");
+    EXPECT_EQ(engine::versionField(kVersion), kVersionField);
+    EXPECT_EQ(engine::versionField(kVersion + "\r"), kVersionField);
+    EXPECT_EQ(engine::versionField(kVersion + ".1234"), (kVersion + ".1234").substr(0, 12));
 }

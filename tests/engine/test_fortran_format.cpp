@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fortran_format.h"
+#include "handoff.h"
 #include "report.h"
 
 using engine::fmtA;
@@ -101,8 +102,9 @@ TEST(FortranFormat, IntegerAndText)
     EXPECT_EQ(fmtI(5, 5), "    5");
     EXPECT_EQ(fmtI(-42, 4), " -42");
     EXPECT_EQ(fmtI(123456, 5), "*****");
-    EXPECT_EQ(fmtA("2012.7.15", 12), "2012.7.15   ");
-    EXPECT_EQ(fmtA("2012.7.15-long-version", 12), "2012.7.15-lo");
+    const std::string version = tarnel::kVersion; // 9 characters
+    EXPECT_EQ(fmtA(version, 12), version + "   ");
+    EXPECT_EQ(fmtA(version + "-long-version", 12), (version + "-long-version").substr(0, 12));
 }
 
 // The digits must be those of a correctly rounded conversion of the exact binary value, as

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "project_generator.h"
-#include "result_codes.h"
+#include "result_print.h"
 #include "run.h"
 #include "scratch_dir.h"
 
@@ -43,8 +43,10 @@ std::string unexplainedBadNumber(const std::string &text, const std::string &rep
 TEST(Robustness, GeneratedProjectsRunCleanly)
 {
     ScratchDir dir;
-    const std::set<int> allowed = {engine::kNormal, engine::kTzCurveBelow, engine::kNeedAnotherLayer,
-                                   engine::kTzCurveBeyond, engine::kTzCurveExtent, engine::kRockInputError};
+    using tarnel::ResultCode;
+    const std::set<ResultCode> allowed = {ResultCode::kNormal,           ResultCode::kTzCurveBeyondProfile,
+                                          ResultCode::kNeedAnotherLayer, ResultCode::kTzTipBeyondProfile,
+                                          ResultCode::kTzTipBeyondBase,  ResultCode::kRockInputError};
     const std::vector<int> materials = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     testgen::ProjectGenerator generator(20261210, materials);
     int failures = 0;
@@ -53,12 +55,12 @@ TEST(Robustness, GeneratedProjectsRunCleanly)
         const testgen::Generated g = generator.next(only);
         SCOPED_TRACE("project " + std::to_string(i) + ":\n" + g.text);
         writeFile(dir.file("p.tnd"), g.text);
-        const engine::RunFiles files{engine::versionField("2012.7.15"), dir.file("p.tnd"), dir.file("p.tno"),
+        const engine::RunFiles files{engine::versionField(tarnel::kVersion), dir.file("p.tnd"), dir.file("p.tno"),
                                      dir.file("p.tnp"), dir.file("p.tnr")};
-        const int result = engine::runWithFiles(files, engine::Console{});
+        const ResultCode result = engine::runWithFiles(files, engine::Console{});
         const std::string report = readFile(dir.file("p.tno"));
         if (!allowed.count(result)) {
-            ADD_FAILURE() << "result " << result;
+            ADD_FAILURE() << "result " << tarnel::value(result);
             if (++failures == 5)
                 break;
         }

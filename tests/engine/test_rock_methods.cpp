@@ -36,6 +36,16 @@ StrongRockInput twoLayerSocket()
     return in;
 }
 
+// The same with the tip at the rock top, its RQD 90 at the top and 100 at the bottom.
+StrongRockInput socketOfNoLength()
+{
+    StrongRockInput in = twoLayerSocket();
+    in.depth = {0, 10, 10};
+    in.RQDtop = {0, 0, 90};
+    in.RQDbottom = {0, 0, 100};
+    return in;
+}
+
 WeakRockPoint roughSocket(Real wt)
 {
     WeakRockPoint p;
@@ -232,12 +242,8 @@ TEST(StrongRockSocket, SiUnitsAndImpossibleInput)
 
 TEST(StrongRockSocket, SocketOfNoLengthUsesTheTipLayer)
 {
-    StrongRockInput in = twoLayerSocket();
-    in.depth = {0, 10, 10};
-    in.RQDtop = {0, 0, 90};
-    in.RQDbottom = {0, 0, 100};
     SettlementTable t;
-    const StrongRockResult r = SETROCK(in, t);
+    const StrongRockResult r = SETROCK(socketOfNoLength(), t);
     ASSERT_TRUE(r.error.empty());
     for (int k = 0; k < 15; ++k)
         EXPECT_TRUE(std::isfinite(t.WTOP[k][0]) && std::isfinite(t.QTOP[k][0]));
@@ -303,20 +309,8 @@ TEST(StrongRockSocket, GravelInsideTheSocketCountAndAboveItKeepsTheLastFraction)
 TEST(StrongRockSocket, SocketOfNoLengthTakesTheTipLayersOwnMeans)
 {
     // Tip at the rock top: TROCK 0, RQD (90 + 100) / 2 = 95 gives Em = 0.85 x 50000; LD 0, IF 1.1.
-    StrongRockInput in;
-    in.NL = 2;
-    in.depth = {0, 10, 10};
-    in.type = {0, 2, 7};
-    in.ELtop = in.ELbottom = {0, 0, 50000};
-    in.RQDtop = {0, 0, 90};
-    in.RQDbottom = {0, 0, 100};
-    in.QSCUM = {0, 20, 320};
-    in.BDS = 3;
-    in.D = 3;
-    in.Ec = 300000;
-    in.QB = 500;
     SettlementTable t;
-    ASSERT_TRUE(SETROCK(in, t).error.empty());
+    ASSERT_TRUE(SETROCK(socketOfNoLength(), t).error.empty());
     const RockRow rows[] = {
         {"level 1", 1, 63.5734495451073, 0.010021912632821725, 63.5734495451073, 0.010021912632821725},
         {"level 8, capped", 8, 812.5582512664404, 0.12809416291769232, 812.5582512664404, 0.12809416291769232},

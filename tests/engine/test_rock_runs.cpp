@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "geomaterial.h"
-#include "result_codes.h"
+#include "result_print.h"
 #include "strong_rock.h"
 #include "whole_run.h"
 
@@ -38,12 +38,31 @@ void expectTable(const std::vector<std::vector<double>> &got, const engine::Sett
 
 constexpr Real kEcTsf = 4000000 * 144.0f / 2000; // the projects' concrete, psi to tsf
 
+// A row of a settlement table worked out by hand: load (tons or kN), movement (in or m).
+struct HandRow {
+    const char *name;
+    int row; // 1..15
+    double load, movement;
+};
+
+// The table's 15 rows hold the given ones, each within 6e-4 of its value.
+void expectHandRows(const std::vector<std::vector<double>> &rows, std::initializer_list<HandRow> expected)
+{
+    ASSERT_EQ(rows.size(), 15u);
+    for (const HandRow &e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(rows[e.row - 1].size(), 2u);
+        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
+        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
+    }
+}
+
 } // namespace
 
 TEST(RockRun, StrongRockSocketBelowClay)
 {
     const RunOutput r = analyse("rock-strong-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("                      LOAD SETTLEMENT RELATIONSHIP      \n"
                             "               ------------------------------------------   \n"),
               std::string::npos);
@@ -68,7 +87,7 @@ TEST(RockRun, StrongRockSocketBelowClay)
 TEST(RockRun, WeakRockSocketBelowClay)
 {
     const RunOutput r = analyse("rock-weak-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_EQ(r.report.find("ERROR MESSAGE"), std::string::npos) << "a socket within every validity range";
     // The weak-rock layer carries side resistance from its first step on.
     EXPECT_GT(rowAt(r.report, 11)[2], rowAt(r.report, 10)[2] + 50);
@@ -100,9 +119,9 @@ TEST(RockRun, NarrowWeakRockSocketWarnsAtEveryStep)
         project.replace(at, 8, " 30 1.5 0 ");
     ScratchDir dir;
     writeFile(dir.file("n.tnd"), project);
-    const engine::RunFiles files{engine::versionField("2012.7.15"), dir.file("n.tnd"), dir.file("n.tno"),
+    const engine::RunFiles files{engine::versionField(tarnel::kVersion), dir.file("n.tnd"), dir.file("n.tno"),
                                  dir.file("n.tnp"), dir.file("n.tnr")};
-    EXPECT_EQ(engine::runWithFiles(files, engine::Console{}), engine::kNormal);
+    EXPECT_EQ(engine::runWithFiles(files, engine::Console{}), tarnel::ResultCode::kNormal);
     const std::string report = readFile(dir.file("n.tno")), runtime = readFile(dir.file("n.tnr"));
     const std::string block = "                     ERROR MESSAGE                \n"
                               "   ------------------------------------------------------------\n"
@@ -116,7 +135,7 @@ TEST(RockRun, NarrowWeakRockSocketWarnsAtEveryStep)
 TEST(RockRun, DecomposedRockBelowSand)
 {
     const RunOutput r = analyse("rock-decomposed-dc2.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
     EXPECT_GT(rowAt(r.report, 11)[2], rowAt(r.report, 10)[2] + 1) << "the geomaterial carries side resistance";
     // Effective stress at the tip layer: 10 ft of sand at 120 pcf and half of the 30 ft layer at
@@ -142,25 +161,13 @@ TEST(RockRun, DecomposedTipWithoutSocketDiameterKeepsTheLayeredStress)
     // 35 ft is not below 40 ft, so sigma'v = 10 x 120 + 30 x 260 / 4 = 3150 psf. Only then is
     // the stem diameter taken for the socket.
     const RunOutput r = analyse("rock-decomposed-nobds.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        const char *name;
-        int row;
-        double load, movement;
-    };
-    const Row expected[] = {
+    expectHandRows(rows, {
         {"row 1, elastic part", 1, 30.81817580597422, 0.018966908501012153},
         {"row 14, at the ultimate load", 14, 431.70323256518196, 1.6138652584799345},
         {"row 15", 15, 431.70323256518196, 1.9366383101759213},
-    };
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.name);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
-        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
-    }
+    });
 }
 
 TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
@@ -170,28 +177,16 @@ TEST(RockRun, StrongRockSocketInDesignControlOneEndsAtTheBaseOfTheSideZone)
     // RQD (80 + 60) / 2 = 70 gives Em = 0.2 x 144000 tsf; Ec/Em = 10 gives IF = I10(2) = 0.44.
     // QS at the clay bottom 47.13, at the stop 690.97 and QB 3540.70 tons, as the table shows.
     const RunOutput r = analyse("rock-strong-dc1.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   17.0     4.45   690.97  3540.70"), std::string::npos);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        const char *name;
-        int row;
-        double load, movement;
-    };
-    const Row expected[] = {
+    expectHandRows(rows, {
         {"level 1", 1, 109.84388879047974, 0.016480694492673104},
         {"level 6", 6, 834.1270305027053, 0.1251502738037364},
         {"level 10", 10, 4123.5240340909095, 0.6335732611314155},
         {"level 11, capped", 11, 4231.669999999999, 0.6503818404115855},
         {"level 15, capped", 15, 4231.669999999999, 0.6503818404115855},
-    };
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.name);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.load, 6e-4 * e.load);
-        EXPECT_NEAR(rows[e.row - 1][1], e.movement, 6e-4 * e.movement);
-    }
+    });
 }
 
 TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
@@ -202,25 +197,14 @@ TEST(RockRun, StrongRockSocketInSiHasNoHeadingAndKilonewtonMetreRows)
     // 0.5 x 1999.95 psf; base 4563.5 kN from the report's table (averaged over 6 ft below the
     // tip); movements ft x 0.3048 m.
     const RunOutput r = analyse("rock-strong-si.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_EQ(r.report.find("LOAD SETTLEMENT RELATIONSHIP"), std::string::npos);
     EXPECT_NE(r.report.find("TOP  LOAD     TOP MOVEMENT        \n"), std::string::npos);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double kN, m;
-    };
-    const Row expected[] = {{1, 2457.013830427966, 0.000965367121578565},
-                            {4, 8292.421677694387, 0.0032581140353276574},
-                            {5, 8454.311728208848, 0.0033217210570472425},
-                            {15, 8454.311728208848, 0.0033217210570472425}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.kN, 6e-4 * e.kN);
-        EXPECT_NEAR(rows[e.row - 1][1], e.m, 6e-4 * e.m);
-    }
+    expectHandRows(rows, {{"row 1", 1, 2457.013830427966, 0.000965367121578565},
+                            {"row 4", 4, 8292.421677694387, 0.0032581140353276574},
+                            {"row 5", 5, 8454.311728208848, 0.0033217210570472425},
+                            {"row 15", 15, 8454.311728208848, 0.0033217210570472425}});
 }
 
 TEST(RockRun, WeakRockSocketInSiKeepsItsHeading)
@@ -230,27 +214,16 @@ TEST(RockRun, WeakRockSocketInSiKeepsItsHeading)
     // is QS after the first weak-rock step, 143.271 tons; the shaft's QS at 20 ft, 1001.071 tons,
     // caps the side load of the last levels.
     const RunOutput r = analyse("rock-weak-si.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("                      LOAD SETTLEMENT RELATIONSHIP      \n"
                             "               ------------------------------------------   \n"),
               std::string::npos);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double kN, m;
-    };
-    const Row expected[] = {{1, 1862.403783637809, 0.0003957603749638099},
-                            {10, 9540.105729178125, 0.004769446260284861},
-                            {13, 12053.727857056236, 0.013458783608523213},
-                            {14, 12179.983962623048, 0.024910033990188332},
-                            {15, 12179.983962623048, 0.04777003399018834}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.kN, 6e-4 * e.kN);
-        EXPECT_NEAR(rows[e.row - 1][1], e.m, 6e-4 * e.m);
-    }
+    expectHandRows(rows, {{"row 1", 1, 1862.403783637809, 0.0003957603749638099},
+                            {"row 10", 10, 9540.105729178125, 0.004769446260284861},
+                            {"row 13", 13, 12053.727857056236, 0.013458783608523213},
+                            {"row 14", 14, 12179.983962623048, 0.024910033990188332},
+                            {"row 15", 15, 12179.983962623048, 0.04777003399018834}});
 }
 
 TEST(RockRun, DecomposedTipInDesignControlOneUsesTheLayersMidDepth)
@@ -259,23 +232,12 @@ TEST(RockRun, DecomposedTipInDesignControlOneUsesTheLayersMidDepth)
     // ZD = DGH = (10 + 40) / 2 = 25 ft, set at the geomaterial steps: N = 60 at FK 15, LS 25 ft,
     // sigma'v 3150 psf (25 + 2 x 3 lies above the walk's 40 ft).
     const RunOutput r = analyse("rock-decomposed-dc1.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 5.2662955351185134, 0.003859621443480126},
-                            {10, 52.66295535118513, 0.038596214434801254},
-                            {14, 176.63789566432894, 1.597008622539659},
-                            {15, 176.63789566432894, 1.9164103470475906}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    expectHandRows(rows, {{"row 1", 1, 5.2662955351185134, 0.003859621443480126},
+                            {"row 10", 10, 52.66295535118513, 0.038596214434801254},
+                            {"row 14", 14, 176.63789566432894, 1.597008622539659},
+                            {"row 15", 15, 176.63789566432894, 1.9164103470475906}});
 }
 
 TEST(RockRun, StrongRockWalkThroughSandAndClayInReportAndPlot)
@@ -284,7 +246,7 @@ TEST(RockRun, StrongRockWalkThroughSandAndClayInReportAndPlot)
     // resistances are QS at their bottoms, 6.36 and 44.07 tons, and 1117.14 tons at the tip;
     // QB 3540.70 tons. Ec/Em = 288000 / (0.47 x 144000) = 4.26, LD = 10 / 3: IF = 0.41.
     const RunOutput r = analyse("rock-strong-walk.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   26.0     6.81  1117.14  3540.70"), std::string::npos);
     struct Row {
         int row;
@@ -319,30 +281,13 @@ TEST(RockRun, StrongRockSocketGrowsWithTheTrialDiameter)
     // The same profile tried at 3.5 ft as well: DRATIO 3.5 / 3 makes the socket 3.5 ft. The
     // second block's QS 7.42, 51.41, 1303.33 and QB 4694.10 tons come from its own table.
     const RunOutput r = analyse("rock-strong-two.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     EXPECT_NE(r.report.find("   26.0     9.27  1303.33  4694.10"), std::string::npos);
-    const auto all = lines(r.report);
-    std::vector<std::vector<double>> rows;
-    int seen = 0;
-    for (std::size_t i = 0; i < all.size() && rows.empty(); ++i)
-        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && ++seen == 2)
-            for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
-                rows.push_back(numbers(all[k]));
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 373.1737265773474, 0.04750080422723188},
-                            {5, 1847.163497453311, 0.2404728214003614},
-                            {8, 5997.43, 0.7962430297536718},
-                            {15, 5997.43, 0.7962430297536718}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    const auto rows = settlementTable(r.report, 1);
+    expectHandRows(rows, {{"row 1", 1, 373.1737265773474, 0.04750080422723188},
+                            {"row 5", 5, 1847.163497453311, 0.2404728214003614},
+                            {"row 8", 8, 5997.43, 0.7962430297536718},
+                            {"row 15", 15, 5997.43, 0.7962430297536718}});
 }
 
 TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
@@ -351,7 +296,7 @@ TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
     // moduli of all weak-rock steps so far; the settlement curve, after the clear, the tip's own
     // modulus (266666.7 psi at 20 ft). Side above the socket: QS after the 11 ft step.
     const RunOutput r = analyse("rock-weak-modulus.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     struct Qs {
         const char *row;
         double tons;
@@ -362,20 +307,9 @@ TEST(RockRun, WeakRockModulusIsTheRunningMeanOfTheSteps)
     for (const Qs &q : table)
         EXPECT_NE(r.report.find(q.row), std::string::npos) << q.row << " (" << q.tons << " tons)";
     const auto rows = settlementTable(r.report);
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 206.2597506733761, 0.015398215598643772},
-                            {10, 1051.8276460595168, 0.18655766129708717},
-                            {15, 1362.9207064809264, 1.8803389111988777}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    expectHandRows(rows, {{"row 1", 1, 206.2597506733761, 0.015398215598643772},
+                            {"row 10", 10, 1051.8276460595168, 0.18655766129708717},
+                            {"row 15", 15, 1362.9207064809264, 1.8803389111988777}});
 }
 
 TEST(RockRun, WeakRockModulusMeanCarriesTheSettlementEvaluationsIntoTheNextDiameter)
@@ -385,28 +319,11 @@ TEST(RockRun, WeakRockModulusMeanCarriesTheSettlementEvaluationsIntoTheNextDiame
     // starts from 15 values of 19200 tsf. The side above the socket is the second diameter's own.
     // QS at 20 ft is 1168.0675 by hand, a rounding edge: only its first decimal is compared.
     const RunOutput r = analyse("rock-weak-two.tnd");
-    EXPECT_EQ(r.result, engine::kNormal);
+    EXPECT_EQ(r.result, tarnel::ResultCode::kNormal);
     for (const char *row : {"   11.0     3.92   167.17", "   15.0     5.35   614.81", "   20.0     7.13  1168.0"})
         EXPECT_NE(r.report.find(row), std::string::npos) << row;
-    const auto all = lines(r.report);
-    std::vector<std::vector<double>> rows;
-    int seen = 0;
-    for (std::size_t i = 0; i < all.size() && rows.empty(); ++i)
-        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && ++seen == 2)
-            for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
-                rows.push_back(numbers(all[k]));
-    ASSERT_EQ(rows.size(), 15u);
-    struct Row {
-        int row;
-        double tons, in;
-    };
-    const Row expected[] = {{1, 252.7079825965625, 0.01472411715320598},
-                            {10, 1331.8794160361615, 0.20299608809068428},
-                            {15, 1669.0888914099596, 2.1722838439016283}};
-    for (const Row &e : expected) {
-        SCOPED_TRACE(e.row);
-        ASSERT_EQ(rows[e.row - 1].size(), 2u);
-        EXPECT_NEAR(rows[e.row - 1][0], e.tons, 6e-4 * e.tons);
-        EXPECT_NEAR(rows[e.row - 1][1], e.in, 6e-4 * e.in);
-    }
+    const auto rows = settlementTable(r.report, 1);
+    expectHandRows(rows, {{"row 1", 1, 252.7079825965625, 0.01472411715320598},
+                            {"row 10", 10, 1331.8794160361615, 0.20299608809068428},
+                            {"row 15", 15, 1669.0888914099596, 2.1722838439016283}});
 }

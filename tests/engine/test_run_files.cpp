@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "result_codes.h"
+#include "result_print.h"
 #include "run.h"
 #include "run_files.h"
 #include "whole_run.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 engine::RunFiles filesFor(const ScratchDir &dir, const std::string &project)
 {
-    return {engine::versionField("2012.7.15"), dir.file(project), dir.file("p.tno"), dir.file("p.tnp"),
+    return {engine::versionField(tarnel::kVersion), dir.file(project), dir.file("p.tno"), dir.file("p.tnp"),
             dir.file("p.tnr")};
 }
 
@@ -74,11 +74,12 @@ ChildRun runInChild(const engine::RunFiles &files, const std::function<void()> &
         close(pipeFds[0]);
         setup();
         std::ostringstream failure;
-        const int result = engine::runWithFiles(files, engine::Console{nullptr, nullptr, nullptr, &failure});
+        const tarnel::ResultCode result =
+            engine::runWithFiles(files, engine::Console{nullptr, nullptr, nullptr, &failure});
         const std::string text = failure.str();
         if (!text.empty() && write(pipeFds[1], text.data(), text.size()) < 0)
             _exit(100);
-        _exit(result);
+        _exit(tarnel::value(result));
     }
     close(pipeFds[1]);
     ChildRun run;
@@ -131,7 +132,7 @@ void expectOnlyTemporariesBeside(const std::map<std::string, std::string> &befor
 std::map<std::string, std::string> resultsOfAFirstRun(const ScratchDir &dir, const std::string &project)
 {
     writeFile(dir.file("p.tnd"), project);
-    EXPECT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), engine::kNormal);
+    EXPECT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), tarnel::ResultCode::kNormal);
     writeFile(dir.file("p.tnd"), secondProject(project));
     return folder(dir.path());
 }
@@ -150,7 +151,7 @@ TEST(RunFiles, AFileThatCannotBeWrittenLeavesThePreviousResults)
     {
         ScratchDir elsewhere;
         writeFile(elsewhere.file("p.tnd"), secondProject(project));
-        ASSERT_EQ(engine::runWithFiles(filesFor(elsewhere, "p.tnd"), engine::Console{}), engine::kNormal);
+        ASSERT_EQ(engine::runWithFiles(filesFor(elsewhere, "p.tnd"), engine::Console{}), tarnel::ResultCode::kNormal);
         for (const auto &[name, text] : without(folder(elsewhere.path()), "p.tnd"))
             largest = std::max<std::uintmax_t>(largest, text.size());
     }
@@ -170,7 +171,7 @@ TEST(RunFiles, AFileThatCannotBeWrittenLeavesThePreviousResults)
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         ASSERT_TRUE(WIFEXITED(run.status));
-        EXPECT_EQ(WEXITSTATUS(run.status), engine::kCannotOpen);
+        EXPECT_EQ(WEXITSTATUS(run.status), tarnel::value(tarnel::ResultCode::kCannotOpen));
         EXPECT_TRUE(run.failure.starts_with("tarnel: writing the ")) << run.failure;
         EXPECT_NE(run.failure.find("File too large"), std::string::npos) << run.failure;
         EXPECT_EQ(std::count(run.failure.begin(), run.failure.end(), '\n'), 1) << "one line";
@@ -180,7 +181,7 @@ TEST(RunFiles, AFileThatCannotBeWrittenLeavesThePreviousResults)
     // The same run without the limit replaces all four.
     const ChildRun run = runInChild(files, [] {});
     ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), engine::kNormal);
+    EXPECT_EQ(WEXITSTATUS(run.status), tarnel::value(tarnel::ResultCode::kNormal));
     const auto after = folder(dir.path());
     EXPECT_EQ(after.size(), 5u);
     for (const char *name : {"p.tno", "p.tnp", "p.tnr", "TZDATA.DAT"})
@@ -200,7 +201,7 @@ TEST(RunFiles, TzDataThatCannotBeWrittenFailsTheRun)
         fs::remove(dir.path() / "gone");
     });
     ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), engine::kCannotOpen);
+    EXPECT_EQ(WEXITSTATUS(run.status), tarnel::value(tarnel::ResultCode::kCannotOpen));
     EXPECT_EQ(run.failure, "tarnel: cannot open the t-z data file 'TZDATA.DAT': No such file or directory\n");
     EXPECT_EQ(folder(dir.path()), before);
 }
@@ -210,7 +211,7 @@ TEST(RunFiles, AKilledRunLeavesThePreviousResultsWhole)
     ScratchDir dir;
     const std::string project = exampleProject("stiff-clay.tnd");
     writeFile(dir.file("p.tnd"), project);
-    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), engine::kNormal);
+    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), tarnel::ResultCode::kNormal);
     const auto before = folder(dir.path());
 
     // The project comes through a pipe that stops halfway: the run has begun its files and
@@ -220,7 +221,7 @@ TEST(RunFiles, AKilledRunLeavesThePreviousResultsWhole)
     const engine::RunFiles files = filesFor(dir, "slow.tnd");
     const pid_t pid = fork();
     if (pid == 0)
-        _exit(engine::runWithFiles(files, engine::Console{}));
+        _exit(tarnel::value(engine::runWithFiles(files, engine::Console{})));
     {
         std::ofstream pipe(dir.file("slow.tnd"), std::ios::binary);
         pipe << secondProject(project).substr(0, project.size() / 2) << std::flush;
@@ -242,7 +243,7 @@ TEST(RunFiles, AKilledRunLeavesThePreviousResultsWhole)
     const engine::RunFiles manyFiles = filesFor(dir, "many.tnd");
     const pid_t worker = fork();
     if (worker == 0)
-        _exit(engine::runWithFiles(manyFiles, engine::Console{}));
+        _exit(tarnel::value(engine::runWithFiles(manyFiles, engine::Console{})));
     for (int i = 0; i < 60000 && temporarySize(dir.path(), "p.tno") < 256 * 1024; ++i)
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     kill(worker, SIGKILL);
@@ -254,7 +255,7 @@ TEST(RunFiles, AKilledRunLeavesThePreviousResultsWhole)
 
     // The next run reads none of the leftovers and replaces the results.
     writeFile(dir.file("p.tnd"), secondProject(project));
-    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), engine::kNormal);
+    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), tarnel::ResultCode::kNormal);
     EXPECT_NE(readFile(dir.file("p.tno")).find("Second run"), std::string::npos);
 }
 
@@ -263,7 +264,7 @@ TEST(RunFiles, ARunWithoutTzAnalysisLeavesTzDataAlone)
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), readFile(std::string(TARNEL_TEST_DATA) + "/rock-strong-dc1.tnd"));
     writeFile(dir.file("TZDATA.DAT"), "curves of another project\n");
-    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), engine::kNormal);
+    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), tarnel::ResultCode::kNormal);
     EXPECT_EQ(readFile(dir.file("TZDATA.DAT")), "curves of another project\n");
     EXPECT_EQ(folder(dir.path()).size(), 5u) << "no temporary left";
 }
@@ -274,7 +275,7 @@ TEST(RunFiles, ReplacedFileKeepsItsPermissions)
     writeFile(dir.file("p.tnd"), exampleProject("stiff-clay.tnd"));
     writeFile(dir.file("p.tno"), "old report\n");
     fs::permissions(dir.file("p.tno"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), engine::kNormal);
+    ASSERT_EQ(engine::runWithFiles(filesFor(dir, "p.tnd"), engine::Console{}), tarnel::ResultCode::kNormal);
     EXPECT_EQ(fs::status(dir.file("p.tno")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A new file gets what the umask leaves of read and write for all, as before.
@@ -321,12 +322,12 @@ TEST(RunFiles, MoreThanAThousandDiametersIsAnInputError)
     const std::string project = exampleProject("stiff-clay.tnd");
     struct Case {
         const char *name, *DIALIM;
-        int result;
+        tarnel::ResultCode result;
     };
     const Case cases[] = {
-        {"a thousand", "502.5", engine::kNormal},
-        {"a thousand and one", "503", engine::kInputError},
-        {"a limit typed as 1e6", "1e6", engine::kInputError},
+        {"a thousand", "502.5", tarnel::ResultCode::kNormal},
+        {"a thousand and one", "503", tarnel::ResultCode::kInputError},
+        {"a limit typed as 1e6", "1e6", tarnel::ResultCode::kInputError},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,7 +339,7 @@ TEST(RunFiles, MoreThanAThousandDiametersIsAnInputError)
                                   "     ERROR IN THE INPUT FILE ON LINE 4, ITEM 2 (DIALIM):\n"
                                   "     DIALIM ASKS FOR MORE THAN 1000 TRIAL DIAMETERS (STEPS OF 0.5 FT FROM DSTART).\n"
                                   "     THE ANALYSIS WAS STOPPED.\n";
-        if (c.result == engine::kInputError) {
+        if (c.result == tarnel::ResultCode::kInputError) {
             EXPECT_NE(report.find(block), std::string::npos) << report;
             EXPECT_NE(runtime.find(block), std::string::npos);
             EXPECT_LT(report.size(), 4096u);

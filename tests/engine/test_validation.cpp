@@ -58,10 +58,10 @@ TRunOutput runExample(const std::string &example)
     const std::string project = dir.file(example + ".tnd");
     writeFile(project, readFile(kSuite + "/" + example + ".tnd"));
     auto beside = [&](const char *ext) { return fs::path(project).replace_extension(ext).string(); };
-    const engine::RunFiles files{engine::versionField("2012.7.15"), project, beside(".tno"), beside(".tnp"),
+    const engine::RunFiles files{engine::versionField(tarnel::kVersion), project, beside(".tno"), beside(".tnp"),
                                  beside(".tnr")};
     TRunOutput run;
-    run.result = engine::runWithFiles(files, engine::Console{});
+    run.result = tarnel::value(engine::runWithFiles(files, engine::Console{}));
     run.report = readFile(files.OUTFILE);
     run.plot = readFile(files.PLOTFILE);
     return done[example] = run;
@@ -157,7 +157,7 @@ TEST(ValidationSuite, ExamplesRunWithoutWarningAndFilesAgree)
     for (const auto &e : validation::readExamples(kSuite + "/examples.tsv")) {
         SCOPED_TRACE(e.name);
         const auto run = runExample(e.name);
-        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(run.result, tarnel::value(tarnel::ResultCode::kNormal));
         std::string detail;
         const double worst = validation::plotAgreement(run, detail);
         EXPECT_GE(worst, 0) << detail;

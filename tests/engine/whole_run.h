@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "result_print.h"
 #include "run.h"
 #include "scratch_dir.h"
 
 namespace wholerun {
 
 struct RunOutput {
-    int result = -1;
+    tarnel::ResultCode result = tarnel::ResultCode::kInternalError;
     std::string report, plot, runtime, tzdata;
 };
 
@@ -22,7 +23,7 @@ inline RunOutput analyseText(const std::string &text)
 {
     ScratchDir dir;
     writeFile(dir.file("p.tnd"), text);
-    const engine::RunFiles files{engine::versionField("2012.7.15"), dir.file("p.tnd"), dir.file("p.tno"),
+    const engine::RunFiles files{engine::versionField(tarnel::kVersion), dir.file("p.tnd"), dir.file("p.tno"),
                                  dir.file("p.tnp"), dir.file("p.tnr")};
     RunOutput r;
     r.result = engine::runWithFiles(files, engine::Console{});
@@ -100,13 +101,15 @@ inline std::size_t count(const std::string &text, const std::string &what)
     return n;
 }
 
-// The 15 rows of the "TOP  LOAD     TOP MOVEMENT" table: load, movement.
-inline std::vector<std::vector<double>> settlementTable(const std::string &report)
+// The 15 rows of a "TOP  LOAD     TOP MOVEMENT" table (the first, or the one of the trial
+// diameter which counts from 0): load, movement.
+inline std::vector<std::vector<double>> settlementTable(const std::string &report, std::size_t which = 0)
 {
     const auto all = lines(report);
     std::vector<std::vector<double>> rows;
+    std::size_t seen = 0;
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos) {
+        if (all[i].find("TOP  LOAD     TOP MOVEMENT") != std::string::npos && seen++ == which) {
             for (std::size_t k = i + 2; k < all.size() && k < i + 17; ++k)
                 rows.push_back(numbers(all[k]));
             break;

@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::ostringstream report, plot, runtime;
     engine::RunChannels channels{input, engine::ReportWriter(&report), engine::ReportWriter(&plot),
                                  engine::ReportWriter(&runtime), engine::ReportWriter()};
-    int IERR = 0;
-    engine::CAPACITY(channels, IERR);
+    engine::CAPACITY(channels);
     return 0;
 }

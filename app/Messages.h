@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "core/outsideprograms.h"
 
 class QDialog;
 class QFileDialog;
@@ -70,10 +73,15 @@ public:
     /// Prints one landscape page: the print dialog, titled jobTitle, chooses the printer, then
     /// paintPage is called once. Nothing is printed when the dialog is cancelled.
     virtual void printPage(QWidget *parent, const QString &jobTitle, const TPaintPage &paintPage);
-    /// Starts program without waiting for it; false when it could not be started.
-    virtual bool startDetached(const QString &program, const QStringList &arguments);
-    /// Opens a file or page in the desktop's program for it; false when none took it.
-    virtual bool openUrl(const QUrl &url);
+    /// Starts program without waiting for it; false, with the system's reason in *reason,
+    /// when it could not be started.
+    virtual bool startDetached(const QString &program, const QStringList &arguments, QString *reason);
+    /// Opens a file or page in the desktop's program for it, without waiting. When that cannot
+    /// be done, at once or when the desktop's launcher gives up later, failed gets the reason
+    /// (the program that failed and why), provided context still exists then.
+    virtual void openUrl(const QUrl &url, QObject *context, std::function<void(const QString &reason)> failed);
+    /// The desktop's editor for plain text (findTextEditor); nothing when there is none.
+    virtual std::optional<TTextEditor> textEditor();
     /// The store of the program's settings (organisation "Velmora", application "TARNEL").
     virtual std::unique_ptr<QSettings> settings();
     /// The user's folder for the program's own data (the application data location of

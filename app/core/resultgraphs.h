@@ -29,6 +29,11 @@ QString captionFromMenu(const QString &menuCaption);
 /// end keep theirs.
 void applyGraphDefaults(const std::vector<TGraphPlot *> &graphs, const std::vector<TGraphDefaults> &defaults);
 
+/// What a user sets on a graph for one project goes back to how the program starts: no title
+/// (its place the top), every curve's legend text its default name again, every curve shown.
+/// New and Open do this, so that one project's words never appear on another's graphs.
+void resetGraphTexts(TGraphPlot &graph);
+
 /// The result graphs of the project, filled from the engine's plot data file. Held by the
 /// main window; holds no widget.
 class TResultGraphs {

@@ -158,15 +158,40 @@ QString engineResultMeaning(int code)
     case 6: return "a rock-socket or intermediate-geomaterial method met input it cannot compute with";
     case 10: return "the project file is malformed, or holds a value no analysis can use";
     case 11: return "names.dat is absent or has no version line";
-    case 12: return "a run file could not be opened or created (or writing it failed)";
+    case 12:
+        return "a run file could not be opened, created, written or put in place (a full disk, a read-only "
+               "folder); the previous report, plot data, run-time notes and TZDATA.DAT were kept as they were";
     case 13: return "names.dat was incomplete and no file names came from standard input";
     case 14: return "an unexpected internal failure";
     default: return "there may be errors";
     }
 }
 
-QString runCompletionText(int result, const TRunNotes &notes)
+bool runWroteFiles(int result)
 {
+    return result == 0 || (result >= 2 && result <= 10);
+}
+
+QString runCompletionText(int result, const TRunNotes &notes, const QString &engineOutput)
+{
+    if (!runWroteFiles(result)) {
+        // No "Computations are completed" and no "check output file": the output file is an
+        // earlier run's.
+        QString text = result == 12 ? "Computations are completed, but their results could not be written."
+                                    : "The analysis did not run.";
+        text += "\r\rResult " + QString::number(result) + ": " + engineResultMeaning(result) + ".";
+        QStringList said;
+        for (QString line : engineOutput.split('\n', Qt::SkipEmptyParts)) {
+            line = line.trimmed();
+            if (line.startsWith("tarnel: "))
+                said << line.mid(8);
+        }
+        if (!said.isEmpty())
+            text += "\rThe engine says: " + said.join("\r") + ".";
+        text += "\r\rNo results are shown: those beside the project are of an earlier run, older than the "
+                "project.";
+        return text;
+    }
     if (result == 0 && notes.clean())
         return kCompleted;
     QString text = kMayBeErrors + "\r\r";
@@ -184,6 +209,8 @@ QString runCompletionText(int result, const TRunNotes &notes)
 QString runStatusText(int result, const TRunNotes &notes)
 {
     const QString head = "Result " + QString::number(result) + ": ";
+    if (!runWroteFiles(result))
+        return head + engineResultMeaning(result); // the notes beside the project are older
     if (notes.stopped)
         return head + notes.stopText;
     if (!notes.clean())

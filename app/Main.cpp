@@ -537,13 +537,17 @@ void TMainForm::closeEditingForMenu(QMenu *menu)
 {
     // A refused entry keeps the menu shut and is reported once it has closed: a box over a
     // menu that is opening would fight it for the mouse and the keyboard. The layer table
-    // reports its own refusal as it commits.
-    if (CloseEditing(false))
+    // would report as it commits, so its box is held back here and it reports again then.
+    bool stored = false;
+    {
+        const TMessagesHeld held;
+        stored = CloseEditing(false);
+    }
+    if (stored)
         return;
     QTimer::singleShot(0, menu, [this, menu] {
         menu->hide();
-        if (dataFormOf(m_mdi->currentSubWindow()))
-            CloseEditing(true);
+        CloseEditing(true);
     });
 }
 
@@ -1390,6 +1394,7 @@ void TMainForm::CompRunClick()
 bool TMainForm::LoadPlotFile(const QString &path, bool showErrors, QString *message, std::string *why)
 {
     std::string failure;
+    const int unitsBefore = m_graphs.pltSkin.Units();
     const bool loaded = m_graphs.LoadPlotFile(path, m_project, &failure);
     if (why)
         *why = failure;
@@ -1402,8 +1407,9 @@ bool TMainForm::LoadPlotFile(const QString &path, bool showErrors, QString *mess
         else
             showMessage(this, text);
     }
-    // Open graph windows keep their scale and show the new curves.
-    refreshGraphWindows(false);
+    // Open graph windows keep their scale and show the new curves; results in the other unit
+    // system need a scale of their own (tons against a scale made for kN).
+    refreshGraphWindows(m_graphs.pltSkin.Units() != unitsBefore);
     return loaded;
 }
 

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,23 @@ QString menuText(QString text)
     return text.replace('&', "&&");
 }
 
+namespace {
+TMessagesHeld *g_held = nullptr;
+} // namespace
+
+TMessagesHeld::TMessagesHeld() : m_outer(std::exchange(g_held, this)) {}
+
+TMessagesHeld::~TMessagesHeld()
+{
+    g_held = m_outer;
+}
+
 void showMessage(QWidget *parent, const QString &text)
 {
-    ask().info(parent, text);
+    if (g_held)
+        g_held->m_messages << text;
+    else
+        ask().info(parent, text);
 }
 
 // The application's title heads its boxes.

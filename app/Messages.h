@@ -22,6 +22,23 @@ class QWidget;
 /// An information box with a single OK button (ask().info). Line breaks may be written "\r".
 void showMessage(QWidget *parent, const QString &text);
 
+/// While one lives, showMessage records its texts instead of showing a box: for a store that
+/// runs as a menu opens, which a box would fight for the mouse and the keyboard.
+class TMessagesHeld {
+public:
+    TMessagesHeld();
+    ~TMessagesHeld();
+    TMessagesHeld(const TMessagesHeld &) = delete;
+    TMessagesHeld &operator=(const TMessagesHeld &) = delete;
+    /// What showMessage was asked to show, in order.
+    const QStringList &messages() const { return m_messages; }
+
+private:
+    friend void showMessage(QWidget *, const QString &);
+    QStringList m_messages;
+    TMessagesHeld *m_outer;
+};
+
 /// A file dialog's settings. Filters are written "Caption|pattern;pattern|Caption|pattern".
 struct TFileDialogSpec {
     QString title;

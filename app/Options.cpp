@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "DataEdit.h"
 #include "Messages.h"
@@ -103,6 +106,9 @@ void TDlgOptions::loadFields()
     const std::optional<TTextEditor> desktop = ask().textEditor();
     EdtWord->setPlaceholderText(desktop ? "Empty: the desktop's text editor, " + desktop->name
                                         : QString("No text editor was found: type or browse for one"));
+    const QFontMetrics metrics(EdtWord->font());
+    EdtWord->setMinimumWidth(std::max({300, metrics.horizontalAdvance(EdtWord->placeholderText()),
+                                       metrics.horizontalAdvance(EdtWord->text())}) + 24);
     DataEdit1->setNumber(m_project.OutputIncrement);
     const bool linear = m_project.SandTipOption == 1;
     RadioButton1->setChecked(linear);

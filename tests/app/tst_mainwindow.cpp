@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "PileSide.h"
 #include "Table.h"
 #include "cPileProperties.h"
+#include "core/ColumnTypes.h"
 #include "core/displayname.h"
 #include "main_form_input.h"
 #include "scripted_ask.h"
@@ -897,6 +899,41 @@ private slots:
         QVERIFY(ask.messages.isEmpty());
         QCOMPARE(form.project().ShaftData[sdDSTART], 30.0);
         dropDown->hide();
+    }
+
+    // The same for a cell of the layer table: one box, after the menu has closed, and the
+    // cell keeps its editor with the text as typed.
+    void menusReportARefusedCell()
+    {
+        TScriptedAsk ask;
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *table = qobject_cast<TTableForm *>(form.showLayerTable());
+        QVERIFY(table);
+        TGridView *grid = table->grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, colDepth));
+        QTest::keyClick(grid, 'a');
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "bc");
+        // Opened without dropping down: the offscreen platform makes a menu that drops down
+        // the active window, and the cell then commits as if the user had left the program.
+        openMenu(form, "Data1");
+        QVERIFY(ask.messages.isEmpty()); // not while the menu opens
+        QTRY_COMPARE(ask.messages, QStringList{"abc is not a valid number."});
+        QTest::qWait(20);
+        QCOMPARE(ask.messages.size(), 1);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(editor->text(), QString("abc"));
+
+        editor->setText("12");
+        openMenu(form, "Data1");
+        QCOMPARE(form.project().layers().floatValue(colDepth, 0), 12.0);
+        QTest::qWait(20);
+        QCOMPARE(ask.messages.size(), 1);
+        form.tables().clearModified();
     }
 
     // The tick of the computation methods stays where the user put it: storing the other

@@ -474,6 +474,27 @@ private slots:
         form.tables().FormsModified = false;
     }
 
+    // An open graph window keeps its scale for the next run's curves, but not for curves in
+    // the other unit system: tons on a scale made for kN would huddle at its left edge.
+    void openGraphTakesANewScaleWithOtherUnits()
+    {
+        TScriptedAsk ask;
+        QTemporaryDir dir;
+        TMainForm form;
+        openCopy(form, dir, TARNEL_EXAMPLES "/stiff-clay.tnd");
+        item(form, "CompRun")->trigger();
+        item(form, "mAxial")->trigger();
+        auto *window = qobject_cast<TPlotForm *>(form.graphs().pltAxial.Window.data());
+        QVERIFY(window);
+        const double tons = window->view().full.x.max;
+        item(form, "SIUnits")->trigger();
+        item(form, "CompRun")->trigger();
+        const double kilonewtons = window->view().full.x.max;
+        QVERIFY2(kilonewtons > 5 * tons, qPrintable(QString("%1 kN against %2 tons").arg(kilonewtons).arg(tons)));
+        item(form, "CompRun")->trigger();
+        QCOMPARE(window->view().full.x.max, kilonewtons);
+    }
+
     void missingLibraryChangesNothing()
     {
         TScriptedAsk ask;

@@ -34,10 +34,17 @@ TRunNotes readRunOutcome(int result, const QString &runFile, const QString &repo
 /// The meaning of an engine result code: "the run completed without warning".
 QString engineResultMeaning(int code);
 
+/// Whether a run with this result wrote its report, plot data and run-time notes: 0 and 2 to
+/// 10. After any other (1, 11 to 14, or a code the engine does not give) the files beside the
+/// project are an earlier run's, older than the project the run saved.
+bool runWroteFiles(int result);
+
 /// The box at the end of a run: the completion text (the "may be errors" one when the result
 /// is nonzero or the notes hold anything), then the stop or the count of blocks with the first.
-/// A clean run with clean notes gets the completion text alone.
-QString runCompletionText(int result, const TRunNotes &notes);
+/// A clean run with clean notes gets the completion text alone. A run that wrote no files
+/// says so instead, with the result's meaning, what the engine wrote on standard error
+/// (engineOutput, its "tarnel: " lines) and that no results are shown.
+QString runCompletionText(int result, const TRunNotes &notes, const QString &engineOutput = QString());
 
 /// One status line: "Result 10: ERROR IN THE INPUT FILE ON LINE 4, ...", or the code's
 /// meaning when the notes are clean.

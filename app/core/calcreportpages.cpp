@@ -247,10 +247,11 @@ public:
     /// label | value | unit lines.
     void values(const std::vector<TInputLine> &lines)
     {
+        const bool units = std::any_of(lines.begin(), lines.end(), [](const TInputLine &l) { return !l.unit.isEmpty(); });
         std::vector<QStringList> rows;
         for (const TInputLine &l : lines)
-            rows.push_back({l.label, l.value, l.unit});
-        table({}, rows, {false, false, false}, {}, 9);
+            rows.push_back(units ? QStringList{l.label, l.value, l.unit} : QStringList{l.label, l.value});
+        table({}, rows, std::vector<bool>(units ? 3 : 2, false), {}, 9);
     }
 
     /// A framed note that stands out.
@@ -424,7 +425,10 @@ void writeSummary(TReportComposer &w, const TCalcReport &r)
     }
 
     w.subsection("1.4  Result of the run");
-    w.paragraph("Result code " + QString::number(r.result) + ": " + engineResultMeaning(r.result) + ".");
+    w.paragraph("The engine returned result code " + QString::number(r.result) + ": " +
+                engineResultMeaning(r.result) + "." +
+                (r.notes.clean() && r.reportOnlyCount == 0 ? QString()
+                                                           : QString(" The code does not count the messages of section 5.")));
 }
 
 QString warningText(const TCalcReport &r)
@@ -517,7 +521,11 @@ void writeResults(TReportComposer &w, const TCalcReport &r, const QRectF &body, 
     w.section("4", "Results");
     w.subsection("4.1  Graphs");
     w.paragraph("Drawn from the plot data file " + QFileInfo(r.files.plot).fileName() +
-                ". The combined graphs show the first trial diameter; the others one curve per diameter.");
+                ". The combined graphs show the first trial diameter; the others one curve per diameter." +
+                (std::find(r.figures.begin(), r.figures.end(), 10) == r.figures.end()
+                     ? " The run made no upper- and lower-bound settlement curves (a tip in rock or geomaterial), "
+                       "so their graphs are left out."
+                     : ""));
     int n = 0;
     for (int number : r.figures) {
         const TGraphPlot *graph = r.graphs->graph(number);
@@ -534,8 +542,9 @@ void writeResults(TReportComposer &w, const TCalcReport &r, const QRectF &body, 
 
     w.subsection("4.2  Capacity tables");
     w.paragraph("Every row of each trial diameter's table in the report, as printed there. The row in bold is the "
-                "shaft the engine stopped at: " +
-                QString(r.designLoad ? "the length for the design load." : "the proposed length."));
+                    "shaft the engine stopped at: " +
+                    QString(r.designLoad ? "the length for the design load." : "the proposed length."),
+                false, 4, true);
     for (const TDiameterBlock &d : r.engine.diameters) {
         w.subsection("Stem diameter " + d.shaftValue(u"DIAMETER OF STEM") + " " + lengthUnit(u) + ", base diameter " +
                          d.shaftValue(u"DIAMETER OF BASE") + " " + lengthUnit(u),
@@ -543,7 +552,10 @@ void writeResults(TReportComposer &w, const TCalcReport &r, const QRectF &body, 
         QStringList facts;
         for (const TReportValue &v : d.shaft)
             facts << v.label + " = " + v.value + (v.unit.isEmpty() ? "" : " " + v.unit);
-        w.paragraph(facts.join("; ") + ".", false, 3, true);
+        QString factText = facts.join("; ");
+        if (!factText.endsWith('.'))
+            factText += '.';
+        w.paragraph(factText, false, 3, true);
         QStringList head;
         for (const QString &c : d.columns)
             head << columnHead(c, u);
@@ -556,34 +568,74 @@ void writeResults(TReportComposer &w, const TCalcReport &r, const QRectF &body, 
 
     w.subsection("4.3  Load–settlement tables");
     w.paragraph("Top load against top movement of the shaft in bold above, for each curve family the engine "
-                "computed, as the report prints them.");
-    for (const TDiameterBlock &d : r.engine.diameters) {
-        if (d.settlement.empty())
-            continue;
-        w.subsection("Stem diameter " + d.shaftValue(u"DIAMETER OF STEM") + " " + lengthUnit(u) + ", length " +
-                         (d.rows.empty() ? QString("?") : d.rows.back().value(0)) + " " + lengthUnit(u),
-                     9.5);
+                "computed, as the report prints them. A rock or geomaterial socket has one curve; three diameters "
+                "share a table.",
+                false, 4, true);
+    // Columns of one or more curves side by side, a pair per curve under its name.
+    struct TCurveColumn {
+        QString name;
+        const TSettlementTable *table;
+    };
+    auto curveTable = [&](const QString &heading, const std::vector<TCurveColumn> &curves) {
+        w.subsection(heading, 9.5);
         std::vector<QStringList> head(2);
         std::vector<std::pair<int, int>> spans;
         head[0] << "Point";
         head[1] << "";
         size_t points = 0;
-        for (const TSettlementTable &t : d.settlement) {
+        for (const TCurveColumn &c : curves) {
             spans.push_back({0, int(head[0].size())});
-            head[0] << familyName(t.family) << "";
+            head[0] << c.name << "";
             head[1] << "Top load (" + forceUnit(u) + ")" << "Top movement (" + movementUnit(u) + ")";
-            points = std::max(points, t.rows.size());
+            points = std::max(points, c.table->rows.size());
         }
         std::vector<QStringList> rows;
         for (size_t i = 0; i < points; ++i) {
             QStringList row{QString::number(i + 1)};
-            for (const TSettlementTable &t : d.settlement)
-                row << (i < t.rows.size() ? t.rows[i].value(0) : QString())
-                    << (i < t.rows.size() ? t.rows[i].value(1) : QString());
+            for (const TCurveColumn &c : curves)
+                row << (i < c.table->rows.size() ? c.table->rows[i].value(0) : QString())
+                    << (i < c.table->rows.size() ? c.table->rows[i].value(1) : QString());
             rows.push_back(row);
         }
         w.table(head, rows, std::vector<bool>(size_t(head[1].size()), true), {}, 8, spans);
+    };
+    auto shaftName = [&](const TDiameterBlock &d) {
+        return "Stem diameter " + d.shaftValue(u"DIAMETER OF STEM") + " " + lengthUnit(u) + ", length " +
+               (d.rows.empty() ? QString("?") : d.rows.back().value(0)) + " " + lengthUnit(u);
+    };
+    std::vector<const TDiameterBlock *> sockets;
+    auto flushSockets = [&] {
+        if (sockets.empty())
+            return;
+        QStringList diameters;
+        std::vector<TCurveColumn> curves;
+        for (const TDiameterBlock *d : sockets) {
+            diameters << d->shaftValue(u"DIAMETER OF STEM");
+            curves.push_back({d->shaftValue(u"DIAMETER OF STEM") + " " + lengthUnit(u) + ", length " +
+                                  (d->rows.empty() ? QString("?") : d->rows.back().value(0)) + " " + lengthUnit(u),
+                              &d->settlement.front()});
+        }
+        curveTable("Stem diameter" + QString(sockets.size() > 1 ? "s " : " ") + diameters.join(", ") + " " +
+                       lengthUnit(u) + ": socket",
+                   curves);
+        sockets.clear();
+    };
+    for (const TDiameterBlock &d : r.engine.diameters) {
+        if (d.settlement.empty())
+            continue;
+        if (d.settlement.size() == 1 && d.settlement.front().family.isEmpty()) {
+            sockets.push_back(&d);
+            if (sockets.size() == 3)
+                flushSockets();
+            continue;
+        }
+        flushSockets();
+        std::vector<TCurveColumn> curves;
+        for (const TSettlementTable &t : d.settlement)
+            curves.push_back({familyName(t.family), &t});
+        curveTable(shaftName(d), curves);
     }
+    flushSockets();
 }
 
 void writeNotes(TReportComposer &w, const TCalcReport &r)
@@ -655,7 +707,7 @@ void writeValidation(TReportComposer &w, const TCalcReport &r)
     if (!v.examples.isEmpty())
         w.paragraph("Examples: " + v.examples.join("; ") + ".");
     w.paragraph("As tarnel-validate reported it for TARNEL " + v.version +
-                (v.shipped ? " when the package was built" : "") + " (" + v.made + "), with the engine library " +
+                (v.shipped ? " when this program was built" : "") + " (" + v.made + "), with the engine library " +
                 v.engine + " that the program installs. Its full report, one table per example with the published "
                 "value, TARNEL's value, their ratio and the tolerance, is report.html in " +
                 QFileInfo(v.path).absolutePath() + "; tarnel-validate repeats the comparison on this machine.");
@@ -879,8 +931,11 @@ bool renderCalcReport(const TCalcReport &report, QPagedPaintDevice &device, std:
         painter.save();
         painter.translate(g.body.left(), g.body.top() - p * g.body.height());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, p * g.body.height(), g.body.width(), g.body.height());
-        painter.setClipRect(context.clip);
+        const QRectF page(0, p * g.body.height(), g.body.width(), g.body.height());
+        painter.setClipRect(page);
+        // A line moved to the next page starts a hair above it: it is not this page's, and
+        // drawn clipped it would still be in the PDF's text.
+        context.clip = page.adjusted(0, 0, 0, -kPageSlack);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();
         paintTitleBlock(painter, g, report, p + 1, pages);

@@ -431,6 +431,16 @@ void writeSummary(TReportComposer &w, const TCalcReport &r)
                                                            : QString(" The code does not count the messages of section 5.")));
 }
 
+// A message as one line: its words without the rules under its heading.
+QString quoted(const TNoteBlock &block)
+{
+    QStringList words;
+    for (const QString &line : block.lines)
+        if (!line.trimmed().isEmpty() && line.trimmed().count('-') != line.trimmed().size())
+            words << line.simplified();
+    return words.join(' ');
+}
+
 QString warningText(const TCalcReport &r)
 {
     QStringList parts;
@@ -445,8 +455,8 @@ QString warningText(const TCalcReport &r)
     }
     if (r.reportOnlyCount > 0)
         parts << "The report " + QFileInfo(r.files.report).fileName() + " holds " +
-                     countOf(r.reportOnlyCount, "message", "messages") + " of its own: " +
-                     r.reportOnly.front().lines.join(' ').simplified();
+                     countOf(r.reportOnlyCount, "message", "messages") + " of its own" +
+                     (r.reportOnlyCount == 1 ? ": " : "; the first: ") + quoted(r.reportOnly.front());
     return parts.join("\n") + "\nSection 5 gives every one as the engine wrote it; read it before relying on the results.";
 }
 
@@ -903,6 +913,10 @@ bool renderCalcReport(const TCalcReport &report, QPagedPaintDevice &device, std:
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.setDefaultFont(sansFont(9.5));
+    // A word longer than its column breaks rather than running past the page's edge.
+    QTextOption wrapping = doc.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(wrapping);
     TFigures figures;
 
     TReportComposer w(doc, figures, g.body.width());

@@ -319,8 +319,8 @@ void TMainForm::createMenus()
     fileSave->setShortcut(QKeySequence("Ctrl+S"));
     QAction *fileSaveAs = addItem(file, "FileSaveAs", "Save &As...");
     file->addSeparator();
-    QAction *printReport = addItem(file, "FilePrintReport", "Print Report...");
-    QAction *exportReport = addItem(file, "FileExportReport", "Export Report...");
+    QAction *printReport = addItem(file, "FilePrintReport", "&Print Report...");
+    QAction *exportReport = addItem(file, "FileExportReport", "Export &Report...");
     connect(printReport, &QAction::triggered, this, &TMainForm::PrintReportClick);
     connect(exportReport, &QAction::triggered, this, &TMainForm::ExportReportClick);
     file->addSeparator();

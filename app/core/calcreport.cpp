@@ -284,8 +284,9 @@ QString validationSummaryPath()
         if (QFileInfo(installed).isFile())
             return installed;
     }
+    // A program run from its build tree: the summary made with it.
     const QString built = QStringLiteral(TARNEL_BUILD_VALIDATION);
-    if (!built.isEmpty())
+    if (!built.isEmpty() && QFileInfo(QDir(built).filePath("summary.tsv")).isFile())
         return QDir(built).filePath("summary.tsv");
     return QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(TARNEL_VALIDATION_OFFSET) + "/summary.tsv"));
 }

@@ -195,7 +195,7 @@ public:
     /// Rows listed in bold are set in bold.
     void table(const std::vector<QStringList> &head, const std::vector<QStringList> &rows,
                const std::vector<bool> &numeric, const std::vector<size_t> &bold = {}, double points = 8.5,
-               const std::vector<std::pair<int, int>> &spans = {})
+               const std::vector<std::pair<int, int>> &spans = {}, const std::vector<double> &percents = {})
     {
         const int columns = int(numeric.size());
         const int headRows = int(head.size());
@@ -210,6 +210,13 @@ public:
         tf.setTopMargin(2);
         tf.setBottomMargin(8);
         tf.setAlignment(Qt::AlignLeft);
+        if (!percents.empty()) {
+            QList<QTextLength> widths;
+            for (double p : percents)
+                widths << QTextLength(QTextLength::PercentageLength, p);
+            tf.setColumnWidthConstraints(widths);
+            tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        }
         QTextTable *t = m_cursor.insertTable(headRows + int(rows.size()), columns, tf);
         QTextCharFormat body;
         body.setFont(sansFont(points));
@@ -489,7 +496,8 @@ void writeInputs(TReportComposer &w, const TCalcReport &r)
             row << l.rfSide << l.rfTip;
         rows.push_back(row);
     }
-    w.table({head}, rows, numeric, {}, 8.5);
+    w.table({head}, rows, numeric, {}, 8.5, {},
+            r.lrfd ? std::vector<double>{6, 32, 8, 10, 13, 13, 9, 9} : std::vector<double>{7, 41, 10, 10, 16, 16});
     w.paragraph("A maximum side friction or end bearing of 0 means no limit. A coefficient left at 0 (Alpha and Nc, "
                 "Ko and Beta both) is computed by the engine; the report " +
                     QFileInfo(r.files.report).fileName() + " lists the values it used.",

@@ -1516,7 +1516,10 @@ void TMainForm::PrintReportClick()
     if (ask().runDialog(&dialog) != QDialog::Accepted)
         return;
     std::string failure;
-    if (!renderCalcReport(*report, printer, &failure))
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = renderCalcReport(*report, printer, &failure);
+    QApplication::restoreOverrideCursor();
+    if (!printed)
         showMessage(this, "The report could not be printed:\r" + QString::fromStdString(failure));
 }
 
@@ -1530,7 +1533,10 @@ void TMainForm::ExportReportClick()
     if (path.isEmpty())
         return;
     std::string failure;
-    if (!writeCalcReportPdf(*report, path, &failure))
+    QApplication::setOverrideCursor(Qt::WaitCursor); // a long report takes seconds to lay out
+    const bool written = writeCalcReportPdf(*report, path, &failure);
+    QApplication::restoreOverrideCursor();
+    if (!written)
         showMessage(this, "The report could not be written to " + path + ":\r" + QString::fromStdString(failure));
 }
 

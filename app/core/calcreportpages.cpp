@@ -813,6 +813,7 @@ double pageOf(const QTextDocument &doc, const QTextBlock &block)
 // follows the heading.
 void sendOn(QTextDocument &doc, const QTextBlock &b, QTextTable *table = nullptr)
 {
+    const int from = table ? table->firstPosition() - 1 : b.position();
     if (table) {
         QTextTableFormat f = table->format();
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -838,7 +839,7 @@ void sendOn(QTextDocument &doc, const QTextBlock &b, QTextTable *table = nullptr
         }
     }
     // The layout redoes only what changed and leaves what follows a table unlaid.
-    doc.markContentsDirty(0, doc.characterCount());
+    doc.markContentsDirty(from, doc.characterCount() - from);
 }
 
 // Nothing short is split across pages: a heading that ends its page while what it heads
@@ -850,45 +851,49 @@ void keepTogether(QTextDocument &doc)
     const double pageHeight = doc.pageSize().height();
     auto pageAt = [&](double y) { return std::floor((y + kPageSlack) / pageHeight); };
     auto atPageTop = [&](double y) { return std::fmod(y + kPageSlack, pageHeight) < pageHeight * 0.03; };
-    auto blockToMove = [&]() -> QTextBlock {
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            const QTextFormat::PageBreakFlags policy = b.blockFormat().pageBreakPolicy();
-            const double top = firstLineTop(doc, b);
-            if ((policy & QTextFormat::PageBreak_AlwaysBefore) || atPageTop(top))
-                continue;
-            if (b.blockFormat().hasProperty(kKeepWithNext) && b.next().isValid() && pageOf(doc, b) != pageOf(doc, b.next()))
-                return b;
-            const QTextLayout *layout = b.layout();
-            if (layout && layout->lineCount() > 1 && !QTextCursor(b).currentTable()) {
-                const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-                const double bottom = top - layout->lineAt(0).y() + last.y() + last.height();
-                if (bottom - top < pageHeight / 2 && pageAt(top) != pageAt(bottom - 2 * kPageSlack))
-                    return b;
-            }
-        }
-        return {};
+    // A table that starts at this block and should go to the next page whole.
+    auto tableToMove = [&](const QTextBlock &b) -> QTextTable * {
+        QTextTable *table = QTextCursor(b).currentTable();
+        if (!table || table->cellAt(0, 0).firstCursorPosition().block() != b || table->parentFrame() != doc.rootFrame() ||
+            (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            return nullptr;
+        const QTextBlock last = table->cellAt(table->rows() - 1, 0).lastCursorPosition().block();
+        const double top = firstLineTop(doc, b);
+        const double bottom = firstLineTop(doc, last) + doc.documentLayout()->blockBoundingRect(last).height();
+        return bottom - top < pageHeight / 2 && pageAt(top) != pageAt(bottom - 2 * kPageSlack) && !atPageTop(top)
+                   ? table
+                   : nullptr;
     };
-    auto tableToMove = [&]() -> QTextTable * {
-        for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
-            auto *table = qobject_cast<QTextTable *>(frame);
-            if (!table || (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
-                continue;
-            const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
-            const QTextBlock last = table->cellAt(table->rows() - 1, 0).lastCursorPosition().block();
-            const double top = firstLineTop(doc, first);
-            const double bottom = firstLineTop(doc, last) + doc.documentLayout()->blockBoundingRect(last).height();
-            if (bottom - top < pageHeight / 2 && pageAt(top) != pageAt(bottom - 2 * kPageSlack) && !atPageTop(top))
-                return table;
-        }
-        return nullptr;
+    auto blockToMove = [&](const QTextBlock &b) {
+        const double top = firstLineTop(doc, b);
+        if ((b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || atPageTop(top))
+            return false;
+        if (b.blockFormat().hasProperty(kKeepWithNext) && b.next().isValid() && pageOf(doc, b) != pageOf(doc, b.next()))
+            return true;
+        const QTextLayout *layout = b.layout();
+        if (!layout || layout->lineCount() < 2 || QTextCursor(b).currentTable())
+            return false;
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        const double bottom = top - layout->lineAt(0).y() + last.y() + last.height();
+        return bottom - top < pageHeight / 2 && pageAt(top) != pageAt(bottom - 2 * kPageSlack);
     };
-    for (int pass = 0; pass < 500; ++pass) {
-        if (const QTextBlock b = blockToMove(); b.isValid())
+    // In document order: a change moves only what follows it, so the scan goes on from just
+    // before it (a heading may now have to follow what it heads).
+    QTextBlock b = doc.begin();
+    for (int moves = 0; b.isValid() && moves < 500;) {
+        if (QTextTable *table = tableToMove(b)) {
+            const QTextBlock before = doc.findBlock(table->firstPosition() - 1);
+            sendOn(doc, b, table);
+            b = before.previous().isValid() ? before.previous() : before;
+            ++moves;
+        } else if (blockToMove(b)) {
+            const QTextBlock before = b.previous();
             sendOn(doc, b);
-        else if (QTextTable *table = tableToMove())
-            sendOn(doc, {}, table);
-        else
-            return;
+            b = before.isValid() ? before : doc.begin();
+            ++moves;
+        } else {
+            b = b.next();
+        }
     }
 }
 

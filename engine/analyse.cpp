@@ -15,15 +15,29 @@ namespace engine {
 
 using tarnel::ResultCode;
 
+namespace {
+
+ReportWriter channel(std::ostream *stream)
+{
+    return stream ? ReportWriter(stream, kStreamBatch) : ReportWriter::keeping();
+}
+
+} // namespace
+
 RunOutput analyse(const std::string &projectText, const Options &options)
+{
+    return analyse(projectText, options, OutputStreams{});
+}
+
+RunOutput analyse(const std::string &projectText, const Options &options, const OutputStreams &streams)
 {
     RunOutput out;
     try {
         TzCurves curves;
         RunChannels ch{projectText,
-                       ReportWriter::keeping(),
-                       ReportWriter::keeping(),
-                       ReportWriter::keeping(),
+                       channel(streams.report),
+                       channel(streams.plot),
+                       channel(streams.runtime),
                        options.echo ? ReportWriter::keeping() : ReportWriter(),
                        &curves,
                        options.cancel};
@@ -33,6 +47,8 @@ RunOutput analyse(const std::string &projectText, const Options &options)
         out.result = CAPACITY(ch);
         if (out.result == ResultCode::kCancelled)
             return out;
+        for (ReportWriter *streamed : {&ch.report, &ch.plot, &ch.runtime})
+            streamed->flush();
         out.report = ch.report.take();
         out.plot = ch.plot.take();
         out.runtime = ch.runtime.take();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ struct RunOutput {
 /// The whole analysis of one project file's text. Never throws: an unexpected failure comes
 /// back as kInternalError with empty outputs, a cancel as kCancelled with empty outputs.
 RunOutput analyse(const std::string &projectText, const Options &options = {});
+
+/// Where a caller that writes the run's files takes the report, the plot data and the
+/// run-time notes while they are made, in pieces of about kStreamBatch bytes; RunOutput's
+/// strings for the channels streamed stay empty. TZDATA.DAT and the echo come back whole. A
+/// run that fails (kInternalError) or is cancelled may have streamed part of its output.
+struct OutputStreams {
+    std::ostream *report = nullptr, *plot = nullptr, *runtime = nullptr;
+};
+inline constexpr std::size_t kStreamBatch = 64 * 1024;
+
+/// analyse, with the channels named in streams written there as they grow.
+RunOutput analyse(const std::string &projectText, const Options &options, const OutputStreams &streams);
 
 /// Called with the number of analyses finished and the number in all.
 using BatchProgress = std::function<void(std::size_t done, std::size_t total)>;

@@ -173,10 +173,13 @@ bool significantDigits(double x, int count, Whole &digits, int &exponent)
     const int field = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff;
     if (field == 0 || field == 0x7ff)
         return false;
-    // x lies in [2^e2, 2^(e2 + 1)); floor(log10 x) is floor(e2 log10 2) or one more. A guess
-    // one off shows in the count of digits and is put right.
+    // x lies in [2^e2, 2^(e2 + 1)); floor(log10 x) is floor(e2 log10 2) or one more, which
+    // the power of ten above tells. Where that power is not exact the guess may still be one
+    // off; it shows in the count of digits and is put right.
     const int e2 = field - 1023;
     int e10 = (e2 * 78913) >> 18;
+    if (e10 + 1 >= kPowLow && e10 + 1 <= kPowHigh && x >= pow10(e10 + 1))
+        ++e10;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = count - 1 - e10;
         Whole r = 0;
@@ -218,6 +221,15 @@ int fixedText(char *buf, double value, int decimals)
 // |value| 10^d below 2^32 - 1, a width of at most 32. False, with nothing written, for the rest.
 constexpr int kShortDecimals = 9, kShortWidth = 32;
 
+// A field of up to kShortWidth characters built from the right over blanks, then moved out
+// whole in a few fixed-size moves: no loop over the blanks, no call.
+struct ShortField {
+    char text[kShortWidth];
+    ShortField() { std::memset(text, ' ', sizeof text); }
+    char *end() { return text + kShortWidth; }
+    void moveTo(char *out, int width) const { copyShort(out, text + kShortWidth - width, width); }
+};
+
 bool putFShort(char *out, double value, int width, int decimals)
 {
     if (width > kShortWidth || static_cast<unsigned>(decimals) > static_cast<unsigned>(kShortDecimals))
@@ -226,8 +238,9 @@ bool putFShort(char *out, double value, int width, int decimals)
     if (!roundScaled(std::fabs(value) * pow10(decimals), whole)) // NaN and infinity too
         return false;
     const bool negative = value < 0; // not a negative zero
-    char text[kShortWidth + 16];
-    char *const end = text + sizeof text;
+    // Digits, point and sign take at most 10 + 1 + 9 + 1 characters: within the field's room.
+    ShortField f;
+    char *const end = f.end();
     char *p = rightDigits(end, whole, decimals);
     *--p = '.';
     const int room = width - static_cast<int>(end - p) - (negative ? 1 : 0);
@@ -237,11 +250,10 @@ bool putFShort(char *out, double value, int width, int decimals)
         *--p = '0';
     if (negative)
         *--p = '-';
-    const int len = static_cast<int>(end - p);
-    if (len > width)
+    if (end - p > width)
         stars(out, width);
     else
-        copyShort(blanks(out, width - len), p, len);
+        f.moveTo(out, width);
     return true;
 }
 
@@ -266,7 +278,8 @@ bool putEShort(char *out, double value, int width, int decimals)
         stars(out, width);
         return true;
     }
-    char *p = out + width;
+    ShortField f;
+    char *p = f.end();
     std::memcpy(p -= 2, kDigitPairs.data() + 2 * (absExp % 100), 2);
     const char sign = exponent < 0 ? '-' : '+';
     if (absExp <= 99) {
@@ -282,7 +295,7 @@ bool putEShort(char *out, double value, int width, int decimals)
         *--p = '0';
     if (negative)
         *--p = '-';
-    blanks(out, static_cast<int>(p - out));
+    f.moveTo(out, width);
     return true;
 }
 

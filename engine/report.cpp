@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <utility>
 
 namespace engine {
 
 ReportWriter::ReportWriter(ReportWriter &&other) noexcept
     : m_out(std::exchange(other.m_out, nullptr)), m_active(std::exchange(other.m_active, false)),
-      m_batch(other.m_batch), m_data(std::exchange(other.m_data, {})), m_size(std::exchange(other.m_size, 0)),
+      m_batch(other.m_batch), m_data(std::exchange(other.m_data, nullptr)),
+      m_capacity(std::exchange(other.m_capacity, 0)), m_size(std::exchange(other.m_size, 0)),
       m_lineStart(std::exchange(other.m_lineStart, 0))
 {
 }
@@ -18,7 +20,16 @@ void ReportWriter::grow(std::size_t needed)
     // A batched writer holds its batch and one more line; a keeping one a page or two to
     // begin with; others a few lines.
     const std::size_t start = m_out ? m_batch + 1024 : 8 * 1024;
-    m_data.resize(std::max({needed, 2 * m_data.size(), start, std::size_t(256)}));
+    reallocate(std::max({needed, 2 * m_capacity, start, std::size_t(256)}));
+}
+
+void ReportWriter::reallocate(std::size_t capacity)
+{
+    void *data = std::realloc(m_data, capacity);
+    if (!data)
+        throw std::bad_alloc();
+    m_data = static_cast<char *>(data);
+    m_capacity = capacity;
 }
 
 ReportWriter &ReportWriter::FWide(double value, int width, int decimals)
@@ -49,8 +60,8 @@ void ReportWriter::flush()
 {
     if (!m_out || m_lineStart == 0)
         return;
-    m_out->write(m_data.data(), static_cast<std::streamsize>(m_lineStart));
-    std::memmove(m_data.data(), m_data.data() + m_lineStart, m_size - m_lineStart);
+    m_out->write(m_data, static_cast<std::streamsize>(m_lineStart));
+    std::memmove(m_data, m_data + m_lineStart, m_size - m_lineStart);
     m_size -= m_lineStart;
     m_lineStart = 0;
 }
@@ -59,15 +70,11 @@ std::string ReportWriter::take()
 {
     if (m_lineStart == 0)
         return {};
-    // The text moves out whole; a line still being built stays.
-    std::string building(m_data, m_lineStart, m_size - m_lineStart);
-    std::string text = std::move(m_data);
-    text.resize(m_lineStart);
-    // A batch of analyses keeps thousands of texts: not much room to spare in each.
-    if (text.capacity() > text.size() + text.size() / 4)
-        text.shrink_to_fit();
-    m_data = std::move(building);
-    m_size = m_data.size();
+    // Copied once at its exact size (a batch of analyses keeps thousands of texts: no room to
+    // spare in each); a line still being built stays.
+    std::string text(m_data, m_lineStart);
+    std::memmove(m_data, m_data + m_lineStart, m_size - m_lineStart);
+    m_size -= m_lineStart;
     m_lineStart = 0;
     return text;
 }

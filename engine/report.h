@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <ostream>
@@ -32,7 +33,11 @@ public:
     ReportWriter(ReportWriter &&other) noexcept;
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
-    ~ReportWriter() { flush(); }
+    ~ReportWriter()
+    {
+        flush();
+        std::free(m_data);
+    }
 
     /// Writes the lines that wait; a line still being built stays.
     void flush();
@@ -44,8 +49,8 @@ public:
     /// foreseen is not moved again and again as it grows. Others keep little; they ignore it.
     void reserveMore(std::size_t bytes)
     {
-        if (m_active && !m_out && m_size + bytes > m_data.size())
-            m_data.resize(m_size + bytes);
+        if (m_active && !m_out && m_size + bytes > m_capacity)
+            reallocate(m_size + bytes);
     }
 
     void line(std::string_view text = {}) { this->text(text).end(); }
@@ -122,20 +127,23 @@ private:
     // count more characters at the end of the text, to be filled by the caller.
     char *room(std::size_t count)
     {
-        if (m_size + count > m_data.size())
+        if (m_size + count > m_capacity)
             grow(m_size + count);
-        char *at = m_data.data() + m_size;
+        char *at = m_data + m_size;
         m_size += count;
         return at;
     }
     void grow(std::size_t needed);
+    void reallocate(std::size_t capacity);
 
     std::ostream *m_out = nullptr;
     bool m_active;  // formats and keeps lines: a stream, or kept for take()
     std::size_t m_batch;
-    // Ended lines not yet written, then the line being built; take() hands a kept text over
-    // whole. Its size is the room, of which m_size is used.
-    std::string m_data;
+    // Ended lines not yet written, then the line being built, in m_capacity bytes of which
+    // m_size are used. Plain malloc'ed memory: room is not filled before it is written, and
+    // realloc can often extend a large block where it lies instead of copying it.
+    char *m_data = nullptr;
+    std::size_t m_capacity = 0;
     std::size_t m_size = 0;
     std::size_t m_lineStart = 0; // where the line being built starts
 };

@@ -177,14 +177,14 @@ ResultCode runProject(std::istream &project, const RunFiles &files, const Consol
                       const std::string &tzdataPath)
 {
     RunFileWriter writer({files.OUTFILE, files.PLOTFILE, files.RUNFILE, tzdataPath});
-    if (!writer.open()) {
+    if (!writer.start()) {
         say(console, writer.failure());
         return ResultCode::kCannotOpen;
     }
     const std::string text(std::istreambuf_iterator<char>(project), {});
     Options options = runOptions(files);
     options.echo = console.echo != nullptr;
-    const RunOutput output = analyse(text, options);
+    const RunOutput output = analyse(text, options, writer.streams());
     if (console.echo)
         *console.echo << output.console << std::flush;
     if (output.result == ResultCode::kInternalError) {

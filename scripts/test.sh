@@ -26,12 +26,12 @@ cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
-echo "== the engine's threads under ThreadSanitizer: analyses at once, batches, the entry from two threads"
+echo "== the engine's threads under ThreadSanitizer: analyses at once, batches, the entry from two threads, run files"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_TSAN=ON \
     -DTARNEL_BUILD_APP=OFF -DTARNEL_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target engine_tests
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --output-on-failure -j "$jobs" -R '^(AnalyseThreads|Entry)\.')
+    ctest --output-on-failure -j "$jobs" -R '^(AnalyseThreads|Entry|RunFiles)\.')
 
 echo "== fuzzing the project reader and whole analyses"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -362,6 +362,44 @@ TEST(RunFiles, PendingFileReplacesItsTargetOnlyWhenCommitted)
     EXPECT_FALSE(nowhere.create());
     EXPECT_EQ(nowhere.error(), "No such file or directory");
     EXPECT_FALSE(nowhere.close());
+
+    // Text given before the temporary exists is never dropped unseen: the file fails, and a
+    // later create() cannot make it whole again.
+    engine::PendingFile early(dir.file("b.txt"));
+    EXPECT_FALSE(early.write("lost\n"));
+    EXPECT_EQ(early.error(), "Bad file descriptor");
+    early.create();
+    EXPECT_FALSE(early.write("rest\n") && early.close() && early.commit());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.txt")));
+}
+
+// A streamed run: the analysis writes into the temporaries while the worker may still be
+// making them; what it writes first must reach the files, and the previous files (freed
+// while they are replaced) leave nothing behind.
+TEST(RunFiles, StreamedRunWritesWhatTheAnalysisGives)
+{
+    ScratchDir dir;
+    const std::string project = exampleProject("rock-socket-igm.tnd");
+    writeFile(dir.file("p.tnd"), project);
+    const engine::RunFiles files = filesFor(dir, "p.tnd");
+    engine::Options options = engine::runOptions(files);
+    const engine::RunOutput whole = engine::analyse(project, options);
+    ASSERT_GT(whole.report.size(), engine::kStreamBatch) << "the report goes out in pieces";
+    for (int round = 0; round < 3; ++round) { // the second and third replace files
+        {
+            engine::RunFileWriter writer({files.OUTFILE, files.PLOTFILE, files.RUNFILE, dir.file("TZDATA.DAT")});
+            ASSERT_TRUE(writer.start());
+            const engine::RunOutput streamed = engine::analyse(project, options, writer.streams());
+            EXPECT_TRUE(streamed.report.empty() && streamed.plot.empty() && streamed.runtime.empty());
+            ASSERT_TRUE(writer.write(streamed)) << writer.failure();
+        }
+        EXPECT_EQ(readFile(files.OUTFILE), whole.report);
+        EXPECT_EQ(readFile(files.PLOTFILE), whole.plot);
+        EXPECT_EQ(readFile(files.RUNFILE), whole.runtime);
+        if (whole.tzdataWritten)
+            EXPECT_EQ(readFile(dir.file("TZDATA.DAT")), whole.tzdata);
+        EXPECT_EQ(folder(dir.path()).size(), whole.tzdataWritten ? 5u : 4u) << "the project and its results only";
+    }
 }
 
 TEST(RunFiles, MoreThanAThousandDiametersIsAnInputError)

@@ -49,10 +49,10 @@ void DATESTAMP(ReportWriter &report, const DateTime &now);
 /// The head of the report as a run on these files writes it now.
 Options runOptions(const RunFiles &files);
 
-/// Creates the run's files (the report, plot data and run-time notes, in this order), reads
-/// the project from `project` whole, analyses it and writes the files through the one
-/// writer (run_files.h), TZDATA.DAT at tzdataPath when a t-z analysis ran. On any failure the
-/// old files stay. Returns the analysis's result, or kCannotOpen with the reason on the
+/// Reads the project from `project` whole and analyses it, the report, plot data and run-time
+/// notes going into their temporaries as they are made, through the one writer
+/// (run_files.h); TZDATA.DAT at tzdataPath when a t-z analysis ran. The files are put in place
+/// when all are complete; on any failure the old files stay. Returns the analysis's result, or kCannotOpen with the reason on the
 /// console's failure stream.
 tarnel::ResultCode runProject(std::istream &project, const RunFiles &files, const Console &console,
                               const std::string &tzdataPath = tarnel::kTzDataFile);

@@ -396,8 +396,9 @@ TEST(RunFiles, StreamedRunWritesWhatTheAnalysisGives)
         EXPECT_EQ(readFile(files.OUTFILE), whole.report);
         EXPECT_EQ(readFile(files.PLOTFILE), whole.plot);
         EXPECT_EQ(readFile(files.RUNFILE), whole.runtime);
-        if (whole.tzdataWritten)
+        if (whole.tzdataWritten) {
             EXPECT_EQ(readFile(dir.file("TZDATA.DAT")), whole.tzdata);
+        }
         EXPECT_EQ(folder(dir.path()).size(), whole.tzdataWritten ? 5u : 4u) << "the project and its results only";
     }
 }
